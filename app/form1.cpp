@@ -1,0 +1,198 @@
+#include "app/form1.h"
+
+namespace {
+
+const ui::Font kTitleFont{"Bookman Old Style", 28, true, false, ui::clOlive};
+const ui::Font kMessageFont{"Calibri", 21, true, true, ui::clBlack};
+
+template <class T>
+T* place(TForm1& form, ui::Control* parent, const char* name, ui::Rect bounds,
+         std::string caption = {})
+{
+    T* c = form.make<T>(parent);
+    c->setName(name);
+    c->setBounds(bounds);
+    c->setCaption(std::move(caption));
+    return c;
+}
+
+ui::MenuItem* menuItem(TForm1& form, ui::Control* parent, const char* name, const char* caption,
+                       void (TForm1::*handler)(ui::Control*))
+{
+    ui::MenuItem* item = form.make<ui::MenuItem>(parent);
+    item->setName(name);
+    item->setCaption(caption);
+    if (handler)
+        item->onClick = [&form, handler](ui::Control* sender) { (form.*handler)(sender); };
+    return item;
+}
+
+ui::Label* statusLabel(TForm1& form, const char* name, ui::Rect bounds, const char* caption,
+                       ui::Color color, bool visible)
+{
+    auto* label = place<ui::Label>(form, form.GroupBox2, name, bounds, caption);
+    ui::Font font = kMessageFont;
+    font.color = color;
+    label->setFont(font);
+    label->setVisible(visible);
+    return label;
+}
+
+ui::Edit* counter(TForm1& form, const char* name, int left, int top, const char* text,
+                  int tabOrder)
+{
+    auto* edit = place<ui::Edit>(form, form.GroupBox2, name, {left, top, 105, 21}, text);
+    edit->setReadOnly(true);
+    edit->setTabOrder(tabOrder);
+    return edit;
+}
+
+ui::StaticText* counterCaption(TForm1& form, const char* name, ui::Rect bounds,
+                               const char* caption)
+{
+    return place<ui::StaticText>(form, form.GroupBox2, name, bounds, caption);
+}
+
+} // namespace
+
+TForm1::TForm1()
+{
+    applyStoredLayout();
+    onCreate = [this](ui::Control* sender) { FormCreate(sender); };
+    created();
+}
+
+// What the form designer would have stored: every control with its place,
+// texts, fonts, colours, states and bindings.
+void TForm1::applyStoredLayout()
+{
+    setName("Form1");
+    setCaption("Form1");
+    setBounds({200, 146, 1067, 821});
+    setClientSize(1051, 762);
+    setColor(ui::clBtnFace);
+    setFont({"MS Sans Serif", 11, false, false, ui::clWindowText});
+
+    Panel1 = place<ui::Panel>(*this, this, "Panel1", {8, 8, 1033, 745});
+    GroupBox1 = place<ui::GroupBox>(*this, Panel1, "GroupBox1", {16, 88, 265, 177},
+                                    "Spielsteuerung");
+    GroupBox2 = place<ui::GroupBox>(*this, Panel1, "GroupBox2", {16, 272, 265, 273}, "Übersicht");
+    GroupBox3 = place<ui::GroupBox>(*this, Panel1, "GroupBox3", {296, 16, 721, 713}, "Spielfeld");
+    GroupBox1->setTabOrder(0);
+    GroupBox2->setTabOrder(1);
+    GroupBox3->setTabOrder(2);
+    GroupBox2->setEnabled(false);
+    GroupBox3->setEnabled(false);
+
+    Button1 = place<ui::Button>(*this, GroupBox1, "Button1", {40, 24, 185, 25}, "Spiel starten");
+    Button1->setTabOrder(0);
+    Button1->onClick = [this](ui::Control* sender) { Button1Click(sender); };
+    Button2 = place<ui::Button>(*this, GroupBox1, "Button2", {40, 64, 185, 25},
+                                "Spiel zurücksetzen");
+    Button2->setTabOrder(1);
+    Button2->onClick = [this](ui::Control* sender) { Button2Click(sender); };
+    BitBtn1 = place<ui::BitButton>(*this, GroupBox1, "BitBtn1", {40, 104, 185, 25});
+    BitBtn1->setKind(ui::BitButton::Kind::Close);
+    BitBtn1->setTabOrder(2);
+
+    Label1 = statusLabel(*this, "Label1", {16, 48, 63, 26}, "Treffer!", ui::clGreen, false);
+    Label2 = statusLabel(*this, "Label2", {144, 48, 84, 26}, "Daneben!", ui::clMaroon, false);
+    Edit1 = counter(*this, "Edit1", 16, 176, "0", 2);
+    Edit2 = counter(*this, "Edit2", 16, 112, "0", 0);
+    Label3 = statusLabel(*this, "Label3", {8, 16, 250, 26}, "Du hast alle Schiffe versenkt!",
+                         ui::clOlive, false);
+    Edit3 = counter(*this, "Edit3", 144, 112, "0", 1);
+    Edit4 = counter(*this, "Edit4", 16, 240, "0", 4);
+
+    StaticText1 = place<ui::StaticText>(*this, Panel1, "StaticText1", {16, 8, 85, 36}, "Spiel:");
+    StaticText1->setFont(kTitleFont);
+    StaticText1->setTabOrder(3);
+    StaticText2 = counterCaption(*this, "StaticText2", {16, 96, 38, 17}, "Treffer:");
+    StaticText3 = counterCaption(*this, "StaticText3", {144, 96, 51, 17}, "Daneben:");
+    StaticText4 = counterCaption(*this, "StaticText4", {16, 224, 84, 17}, "Schiffe versenkt:");
+    StaticText5 = counterCaption(*this, "StaticText5", {144, 224, 111, 17},
+                                 "noch fehlende Schiffe:");
+    StaticText6 = counterCaption(*this, "StaticText6", {16, 160, 102, 17}, "Versuche insgesamt:");
+
+    Edit5 = counter(*this, "Edit5", 144, 240, "10", 5);
+    Edit6 = counter(*this, "Edit6", 144, 176, "2025", 3);
+    StaticText7 = counterCaption(*this, "StaticText7", {144, 160, 78, 17}, "restliche Felder:");
+
+    GroupBox4 = place<ui::GroupBox>(*this, Panel1, "GroupBox4", {16, 552, 265, 177}, "Hinweise");
+    GroupBox4->setTabOrder(4);
+    GroupBox4->setEnabled(false);
+    Memo1 = place<ui::Memo>(*this, GroupBox4, "Memo1", {16, 24, 233, 137});
+    Memo1->setReadOnly(true);
+    for (const char* line : {
+             "Schiffe:",
+             "- 1 Schlachtschiff  (10x2 Felder)",
+             "- 2 Kreuzer            (  8x2 Felder)",
+             "- 3 Zerstörer          (  6x2 Felder)",
+             "- 4 U-Boote           (  4x2 Felder)",
+             "",
+             "Regeln:",
+             "- die Schiffe stoßen nicht aneinander",
+             "- die Schiffe liegen jeweils senkrecht ",
+             "  oder waagerecht",
+         })
+        Memo1->add(line);
+
+    Label4 = statusLabel(*this, "Label4", {56, 16, 140, 26}, "Starte das Spiel!", ui::clMaroon,
+                         true);
+    Label5 = statusLabel(*this, "Label5", {64, 16, 133, 26}, "Schiff versenkt!", ui::clGreen,
+                         false);
+
+    MainMenu1 = make<ui::MainMenu>(this);
+    MainMenu1->setName("MainMenu1");
+    setMenu(MainMenu1);
+    Datei1 = menuItem(*this, MainMenu1, "Datei1", "&Datei", nullptr);
+    ffnen1 = menuItem(*this, Datei1, "ffnen1", "Öffnen...", &TForm1::ffnen);
+    Speichern1 = menuItem(*this, Datei1, "Speichern1", "Speichern", &TForm1::Speichern);
+    Speichernunter1 =
+        menuItem(*this, Datei1, "Speichernunter1", "Speichern unter...", &TForm1::Speichernunter);
+    Spiel1 = menuItem(*this, MainMenu1, "Spiel1", "&Spiel", nullptr);
+    Starten1 = menuItem(*this, Spiel1, "Starten1", "Starten", &TForm1::Button1Click);
+    Zurcksetzen1 = menuItem(*this, Spiel1, "Zurcksetzen1", "Zurücksetzen", &TForm1::Button2Click);
+    Beenden1 = menuItem(*this, Spiel1, "Beenden1", "Beenden", &TForm1::Beenden1Click);
+
+    for (ui::FileDialog* dialog :
+         {static_cast<ui::FileDialog*>(SaveDialog1 = make<ui::SaveDialog>()),
+          static_cast<ui::FileDialog*>(OpenDialog1 = make<ui::OpenDialog>())}) {
+        dialog->setFilter("Textdateien|*.txt");
+        dialog->setDefaultExt("txt");
+    }
+
+    Memo2 = place<ui::Memo>(*this, GroupBox3, "Memo2", {0, 0, 185, 89});
+    Memo2->setVisible(false);
+    Memo2->setEnabled(false);
+    Memo2->setReadOnly(true);
+
+    Label6 = place<ui::Label>(*this, Panel1, "Label6", {16, 48, 260, 32}, "Tovrandel");
+    Label6->setFont(kTitleFont);
+
+    SpeedButton1 = place<ui::SpeedButton>(*this, GroupBox1, "SpeedButton1", {150, 136, 30, 30});
+    SpeedButton1->setGlyph(ui::Glyph::OpenFolder);
+    SpeedButton1->setHint("Datei öffnen");
+    SpeedButton1->setShowHint(true);
+    SpeedButton1->onClick = [this](ui::Control* sender) { SpeedButton1Click(sender); };
+    SpeedButton2 = place<ui::SpeedButton>(*this, GroupBox1, "SpeedButton2", {80, 136, 30, 30});
+    SpeedButton2->setGlyph(ui::Glyph::SaveDisk);
+    SpeedButton2->setHint("Speichern");
+    SpeedButton2->setShowHint(true);
+    SpeedButton2->onClick = [this](ui::Control* sender) { SpeedButton2Click(sender); };
+}
+
+void TForm1::Beenden1Click(ui::Control*)
+{
+    close();
+}
+
+void TForm1::SpeedButton1Click(ui::Control* Sender)
+{
+    ffnen(Sender);
+}
+
+void TForm1::SpeedButton2Click(ui::Control* Sender)
+{
+    Speichern(Sender);
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "ui/desktop.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace ui {
+
+class Form;
+
+// The one application object: main window, event loop and the standard
+// error handling that every event handler runs under.
+class Application {
+public:
+    static Application& instance();
+
+    // Without a desktop of its own the application runs headless.
+    void setDesktop(Desktop* desktop);
+    Desktop& desktop();
+
+    Form* mainForm() const { return mainForm_; }
+    void setMainForm(Form* form) { mainForm_ = form; }
+
+    void run();
+    void terminate();
+    bool terminated() const { return terminated_; }
+    void resetForTesting();
+
+    // Runs an event handler; an error escaping it is shown in an error box
+    // with a full stop added, and the application goes on.
+    void guard(const std::function<void()>& handler);
+    void showException(const std::exception& e);
+
+private:
+    Application();
+    Desktop* desktop_ = nullptr;
+    std::unique_ptr<Desktop> headless_;
+    Form* mainForm_ = nullptr;
+    bool terminated_ = false;
+};
+
+// The message as the error box shows it.
+std::string withFullStop(const std::string& message);
+
+} // namespace ui

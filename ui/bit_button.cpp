@@ -1,0 +1,26 @@
+#include "ui/bit_button.h"
+
+#include "ui/form.h"
+
+namespace ui {
+
+void BitButton::setKind(Kind k)
+{
+    kind_ = k;
+    if (k == Kind::Close && caption().empty())
+        setCaption("S&chließen");
+}
+
+void BitButton::click()
+{
+    Button::click();
+    if (kind_ != Kind::Close)
+        return;
+    Control* c = this;
+    while (c->parent())
+        c = c->parent();
+    if (auto* form = dynamic_cast<Form*>(c))
+        form->close();
+}
+
+} // namespace ui

@@ -1,0 +1,115 @@
+#include "ui/control.h"
+
+#include <algorithm>
+
+namespace ui {
+
+Control::Control(Control* parent) : parent_(parent)
+{
+    if (parent_) {
+        parent_->children_.push_back(this);
+        font_ = parent_->font_;
+    }
+}
+
+Control::~Control()
+{
+    for (Control* child : children_)
+        child->parent_ = nullptr;
+    if (parent_) {
+        auto& siblings = parent_->children_;
+        siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+    }
+}
+
+void Control::notify(Property property)
+{
+    if (peer_)
+        peer_->changed(property);
+    else if (isGraphic() && parent_ && parent_->peer_)
+        parent_->peer_->childChanged(*this, property);
+}
+
+void Control::setBounds(const Rect& r)
+{
+    if (r == bounds_)
+        return;
+    // The old place must be repainted too.
+    if (isGraphic() && visible_)
+        notify(Property::Visible);
+    bounds_ = r;
+    notify(Property::Bounds);
+}
+
+void Control::setCaption(std::string text)
+{
+    if (text == caption_)
+        return;
+    caption_ = std::move(text);
+    notify(Property::Caption);
+}
+
+void Control::setFont(Font font)
+{
+    if (font == font_)
+        return;
+    font_ = std::move(font);
+    notify(Property::Font);
+}
+
+void Control::setColor(Color c)
+{
+    if (c == color_)
+        return;
+    color_ = c;
+    notify(Property::Color);
+}
+
+void Control::setEnabled(bool on)
+{
+    if (on == enabled_)
+        return;
+    enabled_ = on;
+    notify(Property::Enabled);
+}
+
+void Control::setVisible(bool on)
+{
+    if (on == visible_)
+        return;
+    visible_ = on;
+    notify(Property::Visible);
+}
+
+void Control::setHint(std::string text)
+{
+    if (text == hint_)
+        return;
+    hint_ = std::move(text);
+    notify(Property::Hint);
+}
+
+bool Control::reachable() const
+{
+    for (const Control* c = this; c; c = c->parent_)
+        if (!c->enabled_ || !c->visible_)
+            return false;
+    return true;
+}
+
+Control* Control::graphicChildAt(int x, int y) const
+{
+    for (auto it = children_.rbegin(); it != children_.rend(); ++it) {
+        Control* c = *it;
+        if (c->isGraphic() && c->visible_ && c->enabled_ && c->bounds_.contains(x, y))
+            return c;
+    }
+    return nullptr;
+}
+
+void Control::setPeer(std::unique_ptr<ControlPeer> peer)
+{
+    peer_ = std::move(peer);
+}
+
+} // namespace ui

@@ -1,0 +1,127 @@
+#pragma once
+
+#include "ui/color.h"
+#include "ui/component.h"
+#include "ui/font.h"
+#include "ui/rect.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace ui {
+
+class Control;
+
+// Which property of a control changed, so a back end mirrors only that.
+enum class Property {
+    Bounds,
+    Caption,
+    Font,
+    Color,
+    BrushColor,
+    Enabled,
+    Visible,
+    Hint,
+    Lines,
+    Closed,
+};
+
+// The back end's side of a control: a widget, or for a control painted by its
+// parent, that parent's widget.
+class ControlPeer {
+public:
+    virtual ~ControlPeer() = default;
+    virtual void changed(Property property) = 0;
+    // A control painted by this peer's control changed.
+    virtual void childChanged(Control& /*child*/, Property /*property*/) {}
+};
+
+// A control keeps its own properties; the game reads and writes them, and a
+// back end, when one is attached, mirrors every change onto the screen.
+class Control : public Component {
+public:
+    explicit Control(Control* parent);
+    ~Control() override;
+
+    Control* parent() const { return parent_; }
+    const std::vector<Control*>& children() const { return children_; }
+
+    const std::string& name() const { return name_; }
+    void setName(std::string name) { name_ = std::move(name); }
+
+    int left() const { return bounds_.left; }
+    int top() const { return bounds_.top; }
+    int width() const { return bounds_.width; }
+    int height() const { return bounds_.height; }
+    const Rect& bounds() const { return bounds_; }
+    void setLeft(int v) { setBounds({v, bounds_.top, bounds_.width, bounds_.height}); }
+    void setTop(int v) { setBounds({bounds_.left, v, bounds_.width, bounds_.height}); }
+    void setWidth(int v) { setBounds({bounds_.left, bounds_.top, v, bounds_.height}); }
+    void setHeight(int v) { setBounds({bounds_.left, bounds_.top, bounds_.width, v}); }
+    void setBounds(const Rect& r);
+
+    // Caption of buttons, labels and group boxes; the text of edits.
+    const std::string& caption() const { return caption_; }
+    void setCaption(std::string text);
+
+    const Font& font() const { return font_; }
+    void setFont(Font font);
+
+    Color color() const { return color_; }
+    void setColor(Color c);
+
+    bool enabled() const { return enabled_; }
+    void setEnabled(bool on);
+    bool visible() const { return visible_; }
+    void setVisible(bool on);
+    void show() { setVisible(true); }
+    void hide() { setVisible(false); }
+
+    int tag() const { return tag_; }
+    void setTag(int t) { tag_ = t; }
+
+    // Position among its siblings for keyboard focus; -1 takes no focus.
+    int tabOrder() const { return tabOrder_; }
+    void setTabOrder(int order) { tabOrder_ = order; }
+
+    const std::string& hint() const { return hint_; }
+    void setHint(std::string text);
+    bool showHint() const { return showHint_; }
+    void setShowHint(bool on) { showHint_ = on; }
+
+    // Painted by its parent instead of having a widget of its own.
+    virtual bool isGraphic() const { return false; }
+
+    // Enabled and visible, and so are all its containers: input can reach it.
+    bool reachable() const;
+
+    // The topmost visible and enabled graphic child at a point of this
+    // control's client area, or nullptr. Disabled or hidden ones let the
+    // press through to whatever lies beneath.
+    Control* graphicChildAt(int x, int y) const;
+
+    ControlPeer* peer() const { return peer_.get(); }
+    void setPeer(std::unique_ptr<ControlPeer> peer);
+
+protected:
+    void notify(Property property);
+
+private:
+    Control* parent_;
+    std::vector<Control*> children_;
+    std::string name_;
+    Rect bounds_;
+    std::string caption_;
+    Font font_;
+    Color color_ = clBtnFace;
+    bool enabled_ = true;
+    bool visible_ = true;
+    int tag_ = 0;
+    int tabOrder_ = -1;
+    std::string hint_;
+    bool showHint_ = false;
+    std::unique_ptr<ControlPeer> peer_;
+};
+
+} // namespace ui

@@ -1,0 +1,57 @@
+#include "ui/convert.h"
+
+#include "ui/error.h"
+
+#include <cstdint>
+#include <limits>
+
+namespace ui {
+namespace {
+
+[[noreturn]] void notAnInteger(const std::string& text)
+{
+    throw ConvertError("'" + text + "' ist kein gültiger Integerwert");
+}
+
+} // namespace
+
+std::string intToText(int value)
+{
+    return std::to_string(value);
+}
+
+int textToInt(const std::string& text)
+{
+    std::size_t i = 0;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    if (i == text.size())
+        notAnInteger(text);
+    std::int64_t value = 0;
+    for (; i < text.size(); ++i) {
+        const char ch = text[i];
+        if (ch < '0' || ch > '9')
+            notAnInteger(text);
+        value = value * 10 + (ch - '0');
+        if (value > std::int64_t(std::numeric_limits<int>::max()) + 1)
+            notAnInteger(text);
+    }
+    if (negative)
+        value = -value;
+    if (value > std::numeric_limits<int>::max() || value < std::numeric_limits<int>::min())
+        notAnInteger(text);
+    return int(value);
+}
+
+std::string addToText(const std::string& text, int delta)
+{
+    const std::int64_t sum = std::int64_t(textToInt(text)) + delta;
+    if (sum > std::numeric_limits<int>::max() || sum < std::numeric_limits<int>::min())
+        notAnInteger(text);
+    return intToText(int(sum));
+}
+
+} // namespace ui

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+
+namespace ui {
+
+// Decimal text of a number.
+std::string intToText(int value);
+
+// Decimal digits with an optional sign, within 32 bits ("007" is 7).
+// Anything else throws ConvertError "'%s' ist kein gültiger Integerwert".
+int textToInt(const std::string& text);
+
+// The text of text's number plus delta; throws the same ConvertError when the
+// text is no number or the result leaves 32 bits.
+std::string addToText(const std::string& text, int delta);
+
+} // namespace ui

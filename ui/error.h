@@ -1,0 +1,25 @@
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+namespace ui {
+
+// Errors the layer raises; the application's standard error handling shows
+// their message.
+class Error : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class ConvertError : public Error {
+public:
+    using Error::Error;
+};
+
+class FileError : public Error {
+public:
+    using Error::Error;
+};
+
+} // namespace ui

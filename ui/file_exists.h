@@ -1,0 +1,10 @@
+#pragma once
+
+#include <string>
+
+namespace ui {
+
+// Whether something of that full name exists that is not a folder.
+bool fileExists(const std::string& path);
+
+} // namespace ui

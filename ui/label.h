@@ -1,0 +1,15 @@
+#pragma once
+
+#include "ui/control.h"
+
+namespace ui {
+
+// A caption painted by its parent, left and top aligned, on a transparent
+// background.
+class Label : public Control {
+public:
+    explicit Label(Control* parent) : Control(parent) {}
+    bool isGraphic() const override { return true; }
+};
+
+} // namespace ui

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "ui/control.h"
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace ui {
+
+// A multi-line text field holding a list of lines (UTF-8 in memory).
+class Memo : public Control {
+public:
+    explicit Memo(Control* parent) : Control(parent) { setColor(Color::rgb(255, 255, 255)); }
+
+    const std::vector<std::string>& lines() const { return lines_; }
+    std::size_t lineCount() const { return lines_.size(); }
+    void clear();
+    void add(std::string line);
+    // Line i without its line end; an empty text past the end.
+    const std::string& line(std::size_t i) const;
+
+    // Writes every line followed by CR LF as Windows-1252 text, replacing the
+    // file atomically. Throws FileError "Datei %s kann nicht erstellt werden".
+    void saveToFile(const std::string& path) const;
+    // Replaces the lines with the file's (CR LF, LF or CR end a line), reading
+    // at most maxLines lines of at most maxLineBytes bytes each. A file with a
+    // longer line leaves the memo empty. Throws FileError "Datei %s kann nicht
+    // geöffnet werden".
+    void loadFromFile(const std::string& path, std::size_t maxLines, std::size_t maxLineBytes);
+
+    bool readOnly() const { return readOnly_; }
+    void setReadOnly(bool on) { readOnly_ = on; }
+
+private:
+    std::vector<std::string> lines_;
+    bool readOnly_ = false;
+};
+
+} // namespace ui

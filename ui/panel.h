@@ -1,0 +1,13 @@
+#pragma once
+
+#include "ui/control.h"
+
+namespace ui {
+
+// A raised container.
+class Panel : public Control {
+public:
+    explicit Panel(Control* parent) : Control(parent) {}
+};
+
+} // namespace ui

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "ui/control.h"
+
+namespace ui {
+
+// A caption with a widget of its own.
+class StaticText : public Control {
+public:
+    explicit StaticText(Control* parent) : Control(parent) {}
+};
+
+} // namespace ui
