@@ -1,7 +1,28 @@
 #pragma once
 
+#include "ui/color.h"
+
 #include <array>
 
-// One flag per ship colour, in the order yellow, green, blue, white, red,
-// purple, navy, lime, fuchsia, aqua: 1 while that ship is not reported sunk.
+// One flag per ship colour, in the order of kAfloatColors: 1 while that ship
+// has not been reported sunk.
 extern std::array<int, 10> ShipAfloat;
+
+namespace fleet {
+
+// The ship colour each ShipAfloat slot stands for, in the order the sinking
+// checks run.
+inline constexpr std::array<ui::Color, 10> kAfloatColors = {
+    ui::clYellow,
+    ui::clGreen,
+    ui::clBlue,
+    ui::clWhite,
+    ui::clRed,
+    ui::clPurple,
+    ui::clNavy,
+    ui::clLime,
+    ui::clFuchsia,
+    ui::clAqua,
+};
+
+} // namespace fleet
