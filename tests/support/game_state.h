@@ -1,0 +1,32 @@
+#pragma once
+
+#include "app/form1.h"
+#include "board/cell_index.h"
+#include "ui/color.h"
+
+#include <array>
+#include <string>
+
+namespace testing_support {
+
+// Everything a command may change, to compare before and after it.
+struct GameState {
+    std::array<ui::Color, board::kCellCount> player{};
+    std::array<bool, board::kCellCount> playerEnabled{};
+    std::array<ui::Color, board::kCellCount> fleet{};
+    std::array<std::string, 6> counters; // Edit1..Edit6
+    std::array<bool, 5> labels{};        // Label1..Label5 visible
+    bool button1 = false;
+    bool starten1 = false;
+    bool board = false;
+    std::array<int, 10> afloat{};
+    int lastShot = 0;
+    int fleetShot = 0;
+    std::string fileName;
+
+    friend bool operator==(const GameState&, const GameState&) = default;
+};
+
+GameState captureState(const TForm1& form);
+
+} // namespace testing_support
