@@ -1,3 +1,94 @@
 #include "app/form1.h"
+#include "board/grids.h"
+#include "play/fleet_census.h"
+#include "play/last_shot.h"
+#include "play/sunk_ships.h"
+#include "ui/convert.h"
 
-void TForm1::shape_MouseDown(ui::Control*, ui::MouseButton, ui::ShiftState, int, int) {}
+namespace {
+
+bool isLatestShotColor(ui::Color c)
+{
+    return c == ui::clGreen || c == ui::clMaroon;
+}
+
+// Throws the conversion error for the counter's text unless it can take delta.
+void checkCounter(const ui::Edit& counter, int delta)
+{
+    (void)ui::addToText(counter.text(), delta);
+}
+
+void increment(ui::Edit& counter, int delta)
+{
+    counter.setText(ui::addToText(counter.text(), delta));
+}
+
+} // namespace
+
+// A left press on an unshot cell. A shot is all or nothing: every counter it
+// will update is converted first, so a counter that holds no number (from a
+// hand-edited saved game) stops the shot before anything changed.
+void TForm1::shape_MouseDown(ui::Control* Sender, ui::MouseButton Button, ui::ShiftState, int, int)
+{
+    if (Button != ui::MouseButton::Left)
+        return;
+    auto* pressed = static_cast<ui::Shape*>(Sender);
+    const int k = pressed->tag();
+
+    // What the shot will do, worked out before it does any of it.
+    const bool settles = isLatestShotColor(PlayerGrid[LastShot]->brushColor());
+    const bool settlesHit = settles && FleetGrid[FleetShot]->brushColor() == ui::clGray;
+    const int settledFleetCell = settlesHit ? FleetShot : -1;
+    const bool pressedUnshot
+        = settles && LastShot == k ? false : pressed->brushColor() == ui::clHighlight;
+    const bool hit
+        = pressedUnshot && settledFleetCell != k && FleetGrid[k]->brushColor() != ui::clBlack;
+    const play::FleetCensus census = play::takeCensus(settledFleetCell, hit ? k : -1);
+    const int sinking = play::countNewlySunk(census);
+
+    checkCounter(hit ? *Edit2 : *Edit3, 1);
+    checkCounter(*Edit1, 1);
+    checkCounter(*Edit6, -1);
+    if (sinking > 0) {
+        checkCounter(*Edit4, sinking);
+        checkCounter(*Edit5, -sinking);
+    }
+
+    Label5->hide();
+    if (Edit5->text() == "0")
+        Label3->show();
+
+    if (settles) {
+        if (settlesHit) {
+            PlayerGrid[LastShot]->setBrushColor(ui::clWindowFrame);
+            PlayerGrid[LastShot]->setEnabled(false);
+            FleetGrid[FleetShot]->setBrushColor(ui::clBlack);
+        } else {
+            PlayerGrid[LastShot]->setBrushColor(ui::clBlack);
+            PlayerGrid[LastShot]->setEnabled(false);
+        }
+    }
+
+    FleetShot = k;
+
+    if (hit) {
+        pressed->setBrushColor(ui::clGreen);
+        pressed->setEnabled(false);
+        Label1->show();
+        Label2->hide();
+        increment(*Edit2, 1);
+        FleetGrid[FleetShot]->setBrushColor(ui::clGray);
+    } else {
+        pressed->setBrushColor(ui::clMaroon);
+        pressed->setEnabled(false);
+        Label2->show();
+        Label1->hide();
+        increment(*Edit3, 1);
+    }
+    increment(*Edit1, 1);
+    increment(*Edit6, -1);
+
+    LastShot = k;
+
+    play::reportSunkShips(*this, census);
+}

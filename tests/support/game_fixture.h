@@ -17,7 +17,7 @@ void resetModuleState();
 // A fresh window on a headless desktop, as the program has it right after
 // start-up, with the random generator's clock fixed.
 class GameFixture : public ::testing::Test {
-protected:
+public:
     void SetUp() override;
     void TearDown() override;
 

@@ -1,0 +1,32 @@
+#include "play/sunk_ships.h"
+
+#include "app/form1.h"
+#include "fleet/ship_afloat.h"
+#include "ui/convert.h"
+
+namespace play {
+
+int countNewlySunk(const FleetCensus& census)
+{
+    int sunk = 0;
+    for (std::size_t i = 0; i < ShipAfloat.size(); ++i)
+        if (ShipAfloat[i] == 1 && !census.present[i])
+            ++sunk;
+    return sunk;
+}
+
+void reportSunkShips(TForm1& form, const FleetCensus& census)
+{
+    for (std::size_t i = 0; i < ShipAfloat.size(); ++i) {
+        if (ShipAfloat[i] != 1)
+            continue;
+        ShipAfloat[i] = census.present[i] ? 1 : 0;
+        if (ShipAfloat[i] == 0) {
+            form.Edit4->setText(ui::addToText(form.Edit4->text(), 1));
+            form.Edit5->setText(ui::addToText(form.Edit5->text(), -1));
+            form.Label5->show();
+        }
+    }
+}
+
+} // namespace play
