@@ -1,0 +1,51 @@
+#include "ui/convert.h"
+#include "ui/error.h"
+
+#include <climits>
+#include <gtest/gtest.h>
+#include <string>
+
+namespace {
+
+TEST(Convert, TextToIntAcceptsDecimalsWithinThirtyTwoBits)
+{
+    struct Case {
+        const char* text;
+        int value;
+    };
+    for (const Case& c :
+        { Case { "0", 0 }, Case { "007", 7 }, Case { "2025", 2025 }, Case { "-1", -1 },
+            Case { "+5", 5 }, Case { "2147483647", INT_MAX }, Case { "-2147483648", INT_MIN },
+            Case { "-0", 0 }, Case { "00000000000000000000042", 42 } }) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(ui::textToInt(c.text), c.value);
+    }
+}
+
+TEST(Convert, TextToIntRefusesEverythingElseWithTheGermanMessage)
+{
+    for (const char* text : { "", "-", "+", " 1", "1 ", "1.0", "0x10", "$10", "1e3", "abc",
+             "2147483648", "-2147483649", "99999999999999999999", "--1", "１" }) {
+        SCOPED_TRACE(text);
+        try {
+            ui::textToInt(text);
+            ADD_FAILURE() << "accepted";
+        } catch (const ui::ConvertError& e) {
+            EXPECT_EQ(
+                std::string(e.what()), std::string("'") + text + "' ist kein gültiger Integerwert");
+        }
+    }
+}
+
+TEST(Convert, AddToTextStepsAndRefusesToLeaveThirtyTwoBits)
+{
+    EXPECT_EQ(ui::addToText("2025", -1), "2024");
+    EXPECT_EQ(ui::addToText("007", 1), "8");
+    EXPECT_EQ(ui::addToText("-1", 1), "0");
+    EXPECT_EQ(ui::addToText("2147483646", 1), "2147483647");
+    EXPECT_THROW(ui::addToText("2147483647", 1), ui::ConvertError);
+    EXPECT_THROW(ui::addToText("-2147483648", -1), ui::ConvertError);
+    EXPECT_EQ(ui::intToText(INT_MIN), "-2147483648");
+}
+
+} // namespace
