@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# Start-up benchmark: time from exec to the first painted window and resident
+# memory then, for the game and for a minimal Qt window of the same size, in
+# the same run on the same X server. Prints medians and ratios.
+#
+# usage: bench/startup/run.sh [BUILD_DIR] [RUNS]
+set -euo pipefail
+build=${1:-build}
+runs=${2:-9}
+game=$build/app/tovrandel
+minimal=$build/bench/startup/minimal_window
+probe=$build/bench/startup/startup_probe
+for f in "$game" "$minimal" "$probe"; do
+  [ -x "$f" ] || { echo "missing $f: build the tree first" >&2; exit 1; }
+done
+
+display=:$((90 + RANDOM % 100))
+Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+trap 'kill $xvfb 2>/dev/null' EXIT
+export DISPLAY=$display
+for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+
+median() { sort -n | awk '{a[NR]=$1} END {print (NR%2 ? a[(NR+1)/2] : (a[NR/2]+a[NR/2+1])/2)}'; }
+
+measure() { # title x y program -> "ms kib" lines
+  for _ in $(seq "$runs"); do "$probe" "$@"; done
+}
+
+# A pixel inside the board's bottom-right cell, and one of the minimal
+# window's background, both far from the top-left so the whole window is up.
+game_runs=$(measure Form1 1001 740 "$game")
+minimal_runs=$(measure Minimal 1001 740 "$minimal")
+
+game_ms=$(cut -d' ' -f1 <<<"$game_runs" | median)
+game_kib=$(cut -d' ' -f2 <<<"$game_runs" | median)
+min_ms=$(cut -d' ' -f1 <<<"$minimal_runs" | median)
+min_kib=$(cut -d' ' -f2 <<<"$minimal_runs" | median)
+
+awk -v gm="$game_ms" -v gk="$game_kib" -v mm="$min_ms" -v mk="$min_kib" 'BEGIN {
+  printf "%-16s %12s %14s\n", "", "start-up ms", "resident MiB"
+  printf "%-16s %12.1f %14.1f\n", "tovrandel", gm, gk / 1024
+  printf "%-16s %12.1f %14.1f\n", "minimal window", mm, mk / 1024
+  printf "ratio start-up %.2f (budget 1.30), extra memory %.1f MiB (budget 10)\n", gm / mm, (gk - mk) / 1024
+}'
