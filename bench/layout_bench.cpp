@@ -15,6 +15,9 @@ void BM_CreateWindow(benchmark::State& state)
         benchmark::DoNotOptimize(form.GroupBox3);
     }
 }
-BENCHMARK(BM_CreateWindow)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_CreateWindow)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 } // namespace
