@@ -1,0 +1,86 @@
+#include "fleet/placement.h"
+
+#include "ui/random.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace fleet {
+namespace {
+
+// Every cell a start may test lies on the board, for every class and
+// orientation: the guard covers the smallest step, the draw range the largest.
+constexpr bool staysOnBoard(ShipClass c, Orientation orientation)
+{
+    const auto cells = clearanceSet(c, orientation).cells();
+    const int lowest = *std::min_element(cells.begin(), cells.end());
+    const int highest = *std::max_element(cells.begin(), cells.end());
+    for (int draw = 0; draw < drawRange(c, orientation); ++draw) {
+        const auto start = startFromDraw(draw, c, orientation);
+        if (start && (*start + lowest < 0 || *start + highest >= board::kCellCount))
+            return false;
+    }
+    return true;
+}
+
+constexpr bool everySetStaysOnBoard()
+{
+    for (ShipClass c : kShipClasses) {
+        if (!staysOnBoard(c, Orientation::Horizontal) || !staysOnBoard(c, Orientation::Vertical))
+            return false;
+    }
+    return true;
+}
+static_assert(everySetStaysOnBoard());
+
+std::optional<int> drawClearStart(std::span<const ui::Color, board::kCellCount> fleet, ShipClass c,
+    Orientation orientation, int drawsBeforeSearch)
+{
+    const ClearanceSet& set = clearanceSet(c, orientation);
+    const int range = drawRange(c, orientation);
+    for (int failed = 0; failed < drawsBeforeSearch; ++failed) {
+        const auto start = startFromDraw(ui::random::below(range), c, orientation);
+        if (start && isClear(fleet, *start, set))
+            return start;
+    }
+
+    // A start reached by several draws is listed once for each.
+    std::vector<int> clear;
+    for (int draw = 0; draw < range; ++draw) {
+        const auto start = startFromDraw(draw, c, orientation);
+        if (start && isClear(fleet, *start, set))
+            clear.push_back(*start);
+    }
+    if (clear.empty())
+        return std::nullopt;
+    return clear[std::size_t(ui::random::below(int(clear.size())))];
+}
+
+} // namespace
+
+std::optional<Placement> placeShip(
+    std::span<ui::Color, board::kCellCount> fleet, const Ship& ship, int drawsBeforeSearch)
+{
+    // Drawn once: a ship keeps its orientation through all its retries.
+    const auto orientation = Orientation(ui::random::below(2));
+    const auto start = drawClearStart(fleet, ship.shipClass, orientation, drawsBeforeSearch);
+    if (!start)
+        return std::nullopt;
+    for (int step : clearanceSet(ship.shipClass, orientation).footprint())
+        fleet[*start + step] = ship.color;
+    return Placement { *start, orientation };
+}
+
+std::optional<std::array<Placement, 10>> planFleet(std::span<ui::Color, board::kCellCount> fleet)
+{
+    std::array<Placement, 10> plan;
+    for (std::size_t i = 0; i < kShipTable.size(); ++i) {
+        const auto placed = placeShip(fleet, kShipTable[i]);
+        if (!placed)
+            return std::nullopt;
+        plan[i] = *placed;
+    }
+    return plan;
+}
+
+} // namespace fleet
