@@ -1,3 +1,38 @@
 #include "app/form1.h"
+#include "board/grids.h"
+#include "fleet/placement.h"
+#include "fleet/ship_afloat.h"
+#include "fleet/ship_table.h"
+#include "ui/error.h"
+#include "ui/random.h"
 
-void TForm1::Button1Click(ui::Control*) {}
+#include <array>
+
+// "Spiel starten": into play, with a new fleet hidden on FleetGrid.
+void TForm1::Button1Click(ui::Control*)
+{
+    ui::random::randomize();
+
+    // The fleet is planned on a copy first, with the same draws, so that a
+    // board without room for it (a hand-edited saved game) is left exactly as
+    // it was. Cells already coloured count as occupied; nothing is cleared.
+    std::array<ui::Color, board::kCellCount> colors;
+    for (int k = 0; k < board::kCellCount; ++k)
+        colors[k] = FleetGrid[k]->brushColor();
+    const auto plan = fleet::planFleet(colors);
+    if (!plan)
+        throw ui::Error("Die Flotte passt nicht auf das Spielfeld");
+
+    GroupBox3->setEnabled(true);
+    Label4->hide();
+    ShipAfloat.fill(1);
+    Button1->setEnabled(false);
+    Starten1->setEnabled(false);
+
+    for (std::size_t i = 0; i < fleet::kShipTable.size(); ++i) {
+        const fleet::Ship& ship = fleet::kShipTable[i];
+        const fleet::Placement& placed = (*plan)[i];
+        for (int step : fleet::clearanceSet(ship.shipClass, placed.orientation).footprint())
+            FleetGrid[placed.start + step]->setBrushColor(ship.color);
+    }
+}
