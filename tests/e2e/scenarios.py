@@ -1,0 +1,471 @@
+"""End-to-end scenarios: the real program on its own X server, played with
+the mouse and the keyboard. Run one with
+    scenarios.py NAME --program build/app/tovrandel --work DIR [--screenshots DIR]"""
+
+import os
+import subprocess
+import sys
+
+from tovrandel_e2e import (
+    BITBTN1,
+    BOARD_RECT,
+    BUTTON1,
+    BUTTON2,
+    CELLS,
+    CL_BLACK,
+    CL_GREEN,
+    CL_MAROON,
+    HEADER,
+    HERE,
+    OVERVIEW_RECT,
+    SPEEDBUTTON1,
+    SPEEDBUTTON2,
+    Failure,
+    Game,
+    SavedGame,
+    Ship,
+    XServer,
+    all_of,
+    cell_centre,
+    cell_name,
+    cells_are,
+    check_fleet,
+    expect,
+    first_difference,
+    fleet_words,
+    labels_are,
+    log,
+    main,
+    rgb,
+    wait_file,
+    wait_until,
+)
+
+# The hidden fleet of the prepared game, touching all four corners.
+FLEET = [
+    Ship("white", 0, 0, 10, True),  # cell 0
+    Ship("green", 0, 12, 8, True),
+    Ship("red", 0, 43, 4, False),  # cell 44
+    Ship("lime", 5, 30, 8, False),
+    Ship("blue", 10, 0, 6, True),
+    Ship("fuchsia", 15, 5, 4, False),
+    Ship("navy", 20, 20, 6, True),
+    Ship("purple", 30, 10, 4, True),
+    Ship("aqua", 39, 43, 6, False),  # cell 2024
+    Ship("yellow", 43, 0, 4, True),  # cell 1980
+]
+check_fleet(FLEET)
+SHIP_CELLS = {k for s in FLEET for k in s.cells}
+
+
+def water(row, col):
+    k = row * 45 + col
+    assert k not in SHIP_CELLS
+    return k
+
+
+def prepared_game():
+    """A running game with no shot yet and the fleet above."""
+    return SavedGame(
+        ["0", "0", "0", "2025", "0", "10"],
+        ["0", "0", "0", "0", "0", "1", "1"],
+        ["blau"] * CELLS,
+        fleet_words(FLEET),
+    )
+
+
+# Keyboard paths through the menus: Alt + access key, then rows down.
+def open_by_keys(g):
+    g.menu_keys("d", 0)  # "Öffnen..."
+
+
+def save_by_keys(g):
+    g.menu_keys("d", 1)  # "Speichern"
+
+
+def save_as_by_keys(g):
+    g.menu_keys("d", 2)  # "Speichern unter..."
+
+
+def save_as_by_mouse(g):
+    g.menu_mouse(20, 2, 3)  # "&Datei" is the first title; its third row
+
+
+def quit_by_keys(g):
+    g.menu_keys("s", -1)  # "Beenden", the last row of "&Spiel"
+
+
+def open_file(g, how, path):
+    how(g)
+    dlg = g.file_dialog(path, "Öffnen...")
+    g.wait_gone("the open dialog to close after Enter", dlg.id)
+
+
+def save_file(g, how, path, what):
+    how(g)
+    dlg = g.file_dialog(path, what)
+    g.wait_gone(f"the dialog of {what} to close after Enter", dlg.id)
+
+
+def no_other_window(g, what):
+    others = g.other_windows()
+    expect(not others, what, "no dialog", others)
+
+
+def settled_hit_colour(shot, k, highlight):
+    """The window-frame colour of an earlier hit: a gray, neither the
+    unshot colour nor black."""
+    c = shot.at(cell_centre(k))
+    ok = c[0] == c[1] == c[2] and c not in (CL_BLACK, (255, 255, 255)) and c != highlight
+    expect(ok, f"{cell_name(k)}, an earlier hit, shows the window-frame gray",
+           "a gray other than black, white and the unshot colour", rgb(c), shot)
+    return c
+
+
+# --- (1) a whole game from a prepared file --------------------------------------
+
+
+def whole_game(program, work, shots):
+    path = os.path.join(work, "flotte.txt")
+    prepared_game().write(path)
+    miss1, miss2 = water(25, 35), water(40, 20)
+    order = [k for s in FLEET for k in s.cells]  # ship by ship
+    first = FLEET[0].cells
+
+    with XServer() as xs, Game(xs, program, work, shots) as g:
+        hl = g.highlight
+        g.wait_shot("the window as at start-up", all_of(
+            labels_are({"Label4"}), cells_are({k: hl for k in range(CELLS)})))
+
+        open_file(g, open_by_keys, path)
+        g.wait_shot("the prepared game opened: no status message", labels_are(set()))
+
+        g.shoot([miss1])
+        g.wait_shot("a miss: maroon cell, \"Daneben!\"",
+                    all_of(cells_are({miss1: CL_MAROON}), labels_are({"Label2"})))
+        g.shoot([first[0]])
+        g.wait_shot("a hit after a miss: green cell, the miss black, \"Treffer!\"",
+                    all_of(cells_are({first[0]: CL_GREEN, miss1: CL_BLACK}),
+                           labels_are({"Label1"})))
+        g.shoot([first[1]])
+        shot = g.wait_shot("a second hit", cells_are({first[1]: CL_GREEN}))
+        frame = settled_hit_colour(shot, first[0], hl)
+        log(f"an earlier hit shows {rgb(frame)}")
+
+        g.shoot(first[2:])
+        expected = {k: frame for k in first[:-1]}
+        expected[first[-1]] = CL_GREEN
+        g.wait_shot("the battleship sunk: \"Schiff versenkt!\" beside \"Treffer!\"",
+                    all_of(cells_are(expected), labels_are({"Label1", "Label5"})))
+
+        nxt = order[len(first)]
+        g.shoot([nxt])
+        g.wait_shot("the next hit hides \"Schiff versenkt!\"",
+                    all_of(cells_are({nxt: CL_GREEN}), labels_are({"Label1"})))
+
+        g.shoot(order[len(first) + 1:])
+        expected = {k: frame for k in order[:-1]}
+        expected.update({order[-1]: CL_GREEN, miss1: CL_BLACK})
+        g.wait_shot("the last ship sunk", all_of(cells_are(expected),
+                                                 labels_are({"Label1", "Label5"})))
+
+        # Saving to the opened file needs no dialog.
+        before = open(path, "rb").read()
+        g.click_rect(SPEEDBUTTON2)
+        data = wait_file(path, "the diskette button to save over the opened file", before)
+        g.park_pointer()
+        no_other_window(g, "saving to the opened file asks nothing")
+        saved = SavedGame.parse(data, path)
+        expect(saved.counters == ["120", "1", "121", "1904", "10", "0"],
+               "counters after sinking the fleet (hits, misses, shots, left, sunk, missing)",
+               ["120", "1", "121", "1904", "10", "0"], saved.counters)
+        expect(saved.flags == ["0", "0", "1", "1", "0", "1", "1"],
+               "flags after sinking the fleet (lines 7-13)",
+               ["0", "0", "1", "1", "0", "1", "1"], saved.flags)
+        want_player = ["blau"] * CELLS
+        for k in order[:-1]:
+            want_player[k] = "grau"
+        want_player[order[-1]] = "gruen"
+        want_player[miss1] = "schwarz"
+        want_fleet = ["black"] * CELLS
+        want_fleet[order[-1]] = "gray"
+        diff = [cell_name(k) for k in range(CELLS)
+                if (saved.player[k], saved.fleet[k]) != (want_player[k], want_fleet[k])]
+        expect(not diff, "cell words after sinking the fleet", "every cell as shot", diff[:5])
+
+        g.shoot([miss2])
+        g.wait_shot("the shot after the last sinking: \"Du hast alle Schiffe versenkt!\"",
+                    all_of(cells_are({miss2: CL_MAROON, order[-1]: frame}),
+                           labels_are({"Label3", "Label2"})))
+
+        path2 = os.path.join(work, "ende.txt")
+        save_file(g, save_as_by_keys, path2, "Speichern unter...")
+        saved = SavedGame.parse(wait_file(path2, "the game saved as ende.txt"), path2)
+        expect(saved.counters == ["120", "2", "122", "1903", "10", "0"],
+               "counters after one more shot", ["120", "2", "122", "1903", "10", "0"],
+               saved.counters)
+        expect(saved.flags == ["1", "0", "0", "0", "1", "1", "1"],
+               "flags after one more shot", ["1", "0", "0", "0", "1", "1", "1"], saved.flags)
+
+
+# --- (2) save, reset, open -----------------------------------------------------
+
+
+def save_reset_open(program, work, shots):
+    path = os.path.join(work, "stand.txt")
+    path2 = os.path.join(work, "weiter.txt")
+    targets = [0, 44, 1012, 1980, 2024, 506]
+
+    with XServer() as xs, Game(xs, program, work, shots) as g:
+        hl = g.highlight
+        g.click_rect(BUTTON1)
+        g.wait_shot("\"Spiel starten\" hides \"Starte das Spiel!\"", labels_are(set()))
+        g.shoot(targets)
+
+        def all_shot(shot):
+            left = [cell_name(k) for k in targets if shot.at(cell_centre(k)) == hl]
+            return True if not left else "still unshot: " + ", ".join(left)
+
+        g.park_pointer()
+        before = g.wait_shot("the shots painted", all_shot)
+        before = g.screenshot("e2e-after-shots.png")
+        log(f"kept {before.path}")
+        last = before.at(cell_centre(targets[-1]))
+        expect(last in (CL_GREEN, CL_MAROON), "the latest shot is green or maroon",
+               "rgb(0,128,0) or rgb(128,0,0)", rgb(last), before)
+
+        save_file(g, save_as_by_mouse, path, "Speichern unter... (mouse)")
+        saved = SavedGame.parse(wait_file(path, "the game saved as stand.txt"), path)
+        hits = sum(1 for k in targets if saved.player[k] in ("grau", "gruen"))
+        expect(saved.counters == [str(hits), str(len(targets) - hits), str(len(targets)),
+                                  str(2025 - len(targets)), "0", "10"],
+               "counters of the saved game", [hits, len(targets) - hits, len(targets)],
+               saved.counters)
+        shot_words = [saved.player[k] for k in targets]
+        expect(shot_words[-1] in ("gruen", "rot") and
+               all(w in ("grau", "schwarz") for w in shot_words[:-1]),
+               "player words of the shot cells", "earlier grau/schwarz, latest gruen/rot",
+               shot_words)
+        expect(sum(1 for w in saved.player if w == "blau") == 2025 - len(targets),
+               "all other cells unshot", 2025 - len(targets),
+               sum(1 for w in saved.player if w == "blau"))
+        ship_words = sum(1 for w in saved.fleet if w != "black")
+        settled = sum(1 for w in shot_words[:-1] if w == "grau")
+        expect(ship_words == 120 - settled, "ship cells on the hidden grid",
+               120 - settled, ship_words)
+
+        g.click_rect(BUTTON2)
+        g.wait_shot("the reset: an empty board, \"Starte das Spiel!\"",
+                    all_of(labels_are({"Label4"}), cells_are({k: hl for k in range(CELLS)})))
+
+        open_file(g, lambda g: g.click_rect(SPEEDBUTTON1), path)
+        g.park_pointer()
+
+        def as_before(shot):
+            for name, rect in (("board", BOARD_RECT), ("counters and messages", OVERVIEW_RECT)):
+                if shot.region(rect) != before.region(rect):
+                    x, y = first_difference(shot, before, rect)
+                    return (f"the {name} differs from {before.path} first at client"
+                            f" {x},{y}: {rgb(shot.at((x, y)))} instead of"
+                            f" {rgb(before.at((x, y)))}")
+            return True
+
+        g.wait_shot("the opened game looks as it was saved", as_before)
+
+        # The next shot goes on as if never saved: the latest shot settles.
+        intact = next(k for k in range(CELLS) if saved.fleet[k] not in ("black", "gray"))
+        g.shoot([intact])
+        latest = targets[-1]
+        settled_to = CL_BLACK if saved.player[latest] == "rot" else None
+        shot = g.wait_shot("a hit on an intact ship cell after opening",
+                           all_of(cells_are({intact: CL_GREEN}), labels_are({"Label1"})))
+        if settled_to:
+            expect(shot.at(cell_centre(latest)) == CL_BLACK, "the saved miss settles black",
+                   rgb(CL_BLACK), rgb(shot.at(cell_centre(latest))), shot)
+        else:
+            settled_hit_colour(shot, latest, hl)
+
+        save_file(g, save_as_by_keys, path2, "Speichern unter...")
+        again = SavedGame.parse(wait_file(path2, "the game saved as weiter.txt"), path2)
+        want = [str(hits + 1), str(len(targets) - hits), str(len(targets) + 1),
+                str(2024 - len(targets)), "0", "10"]
+        expect(again.counters == want, "counters after one more hit", want, again.counters)
+        expect(again.fleet[intact] == "gray" and again.player[intact] == "gruen",
+               f"words of the new hit, {cell_name(intact)}", ("gruen", "gray"),
+               (again.player[intact], again.fleet[intact]))
+
+
+# --- (3) "&Nein" keeps the old file ----------------------------------------------
+
+
+def overwrite_no(program, work, shots):
+    path = os.path.join(work, "alt.txt")
+    path_b = os.path.join(work, "neu.txt")
+    old = "Nicht überschreiben!\r\n".encode("cp1252")
+    with open(path, "wb") as f:
+        f.write(old)
+
+    with XServer() as xs, Game(xs, program, work, shots) as g:
+        g.click_rect(BUTTON1)
+        g.wait_shot("the game started", labels_are(set()))
+        g.shoot([1012])
+        g.wait_shot("the first shot", lambda s: s.at(cell_centre(1012)) != g.highlight
+                    or "cell 1012 still unshot")
+
+        # No name yet: "Speichern" asks for one, then whether to overwrite.
+        save_by_keys(g)
+        dlg = g.file_dialog(path, "Speichern")
+        g.confirm_box("Escape")
+        g.wait_gone("the save dialog to close", dlg.id)
+
+        # "&Nein" left the name empty, so "Speichern" asks again.
+        save_by_keys(g)
+        dlg = g.file_dialog(path, "Speichern after \"&Nein\"")
+        expect(open(path, "rb").read() == old, "\"&Nein\" leaves the old file unchanged",
+               repr(old), repr(open(path, "rb").read()[:60]))
+        g.confirm_box("Return")
+        g.wait_gone("the save dialog to close", dlg.id)
+        saved = SavedGame.parse(wait_file(path, "\"&Ja\" to overwrite alt.txt", old), path)
+        expect(saved.counters[2] == "1", "the overwritten file holds the one shot", "1",
+               saved.counters[2])
+
+        # Now the name is known: "Speichern" writes without asking.
+        first = open(path, "rb").read()
+        g.shoot([1013])
+        save_by_keys(g)
+        data = wait_file(path, "\"Speichern\" to the remembered name", first)
+        g.park_pointer()
+        no_other_window(g, "\"Speichern\" to the remembered name asks nothing")
+        expect(SavedGame.parse(data, path).counters[2] == "2",
+               "the silently saved file holds both shots", "2",
+               SavedGame.parse(data, path).counters[2])
+
+        # Save as to the remembered file still asks; "&Nein" keeps it.
+        save_as_by_keys(g)
+        dlg = g.file_dialog(path, "Speichern unter... to the remembered file")
+        g.confirm_box("Escape")
+        g.wait_gone("the save dialog to close", dlg.id)
+        save_file(g, save_as_by_keys, path_b, "Speichern unter... to a new file")
+        new = wait_file(path_b, "the game saved as neu.txt")
+        expect(open(path, "rb").read() == data,
+               "\"&Nein\" to overwriting the remembered file leaves it unchanged",
+               "the bytes saved before", "other bytes")
+        expect(new == data, "a new file of the unchanged game holds the same bytes",
+               "identical", "different")
+
+
+# --- (4) a refused file changes nothing ------------------------------------------
+
+
+def refused_file(program, work, shots):
+    mine = os.path.join(work, "meins.txt")
+    other = prepared_game()
+    utf8 = SavedGame(other.counters, other.flags, other.player, other.fleet,
+                     HEADER.encode("utf-8"))
+    lower = SavedGame(other.counters, other.flags, other.player, other.fleet,
+                      HEADER.lower().encode("cp1252"))
+    cases = [
+        ("utf8-header.txt", utf8.to_bytes(), open_by_keys, None),
+        ("lower-case-header.txt", lower.to_bytes(), lambda g: g.click_rect(SPEEDBUTTON1), None),
+        ("4063-lines.txt", b"".join(l + b"\r\n" for l in other.lines()[:-1]), open_by_keys,
+         None),
+        ("empty-line.txt",
+         b"".join((b"" if i == 100 else l) + b"\r\n" for i, l in enumerate(other.lines())),
+         open_by_keys, None),
+        ("missing.txt", None, open_by_keys, "error box"),
+    ]
+
+    with XServer() as xs, Game(xs, program, work, shots) as g:
+        g.click_rect(BUTTON1)
+        g.wait_shot("the game started", labels_are(set()))
+        g.shoot([100, 101, 102])
+        g.park_pointer()
+        g.wait_shot("three shots", lambda s: all(s.at(cell_centre(k)) != g.highlight
+                                                 for k in (100, 101, 102)) or "unshot")
+        save_file(g, save_as_by_keys, mine, "Speichern unter...")
+        kept = wait_file(mine, "the game saved as meins.txt")
+        g.park_pointer()
+        before = g.screenshot()
+
+        failures = []
+        for name, content, how, box in cases:
+            path = os.path.join(work, name)
+            if content is not None:
+                with open(path, "wb") as f:
+                    f.write(content)
+            try:
+                open_file(g, how, path)
+                if box:
+                    err = g.wait_dialog(f"the {box} for {name}")
+                    log(f"{name}: {err}")
+                    g.focus(err)
+                    g.keys("Return")
+                    g.wait_gone(f"the {box} to close", err.id)
+                # "Speichern" still goes to meins.txt, silently, with the same bytes.
+                os.remove(mine)
+                save_by_keys(g)
+                data = wait_file(mine, f"\"Speichern\" to meins.txt after opening {name}")
+                g.park_pointer()
+                no_other_window(g, f"\"Speichern\" after opening {name} asks nothing")
+                expect(data == kept, f"the next save after opening {name}",
+                       "the same bytes as before", "other bytes")
+                after = g.screenshot()
+                diff = first_difference(after, before,
+                                        (0, 0, before.width, before.height - g.client_y))
+                expect(diff is None, f"the window after opening {name}",
+                       f"as in {before.path}",
+                       diff and f"differs first at client {diff[0]},{diff[1]}", after)
+                log(f"{name}: refused, nothing changed")
+            except Failure as e:
+                failures.append(f"[{name}] {e}")
+                # The window may be left with a dialog open: no use going on.
+                break
+        if failures:
+            raise Failure("\n".join(failures))
+
+
+# --- (5) three ways to close ----------------------------------------------------
+
+
+def close_ways(program, work, shots):
+    def by_menu(g):
+        g.click_rect(BUTTON1)
+        g.wait_shot("the game started", labels_are(set()))
+        g.shoot([1012])
+        quit_by_keys(g)
+
+    def by_button(g):
+        g.click_rect(BITBTN1)
+
+    def by_close_request(g):
+        g.shoot([1012])  # not started: the board takes nothing
+        subprocess.run([sys.executable, os.path.join(HERE, "close_request.py"), g.window.id],
+                       env=g.xs.env, check=True)
+
+    failures = []
+    for name, how in (("Beenden", by_menu), ("S&chließen", by_button),
+                      ("the window's close request", by_close_request)):
+        sub = os.path.join(work, name.replace("&", "").replace(" ", "-").replace("'", ""))
+        try:
+            with XServer() as xs, Game(xs, program, sub, shots) as g:
+                how(g)
+                code = g.wait_exit(name)
+                expect(code == 0, f"exit code after {name}", 0,
+                       f"{code}; output: {g.program_output()}")
+                log(f"{name}: ended with exit code 0")
+        except Failure as e:
+            failures.append(f"[{name}] {e}")
+    if failures:
+        raise Failure("\n".join(failures))
+
+
+SCENARIOS = {
+    "whole_game": whole_game,
+    "save_reset_open": save_reset_open,
+    "overwrite_no": overwrite_no,
+    "refused_file": refused_file,
+    "close_ways": close_ways,
+}
+
+if __name__ == "__main__":
+    sys.exit(main(SCENARIOS))

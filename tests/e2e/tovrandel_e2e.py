@@ -1,0 +1,781 @@
+"""Drives the real game on its own X server, as a player would: xdotool for
+the mouse and the keyboard, ImageMagick for screenshots. Checks come from
+what a player can see and keep: pixels of the window and saved-game files.
+
+Python standard library only."""
+
+import os
+import re
+import select
+import shutil
+import subprocess
+import sys
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+# Ctest treats this exit code as "skipped".
+SKIP = 77
+
+WAIT = 10.0  # seconds any awaited state may take to appear
+
+
+class Failure(AssertionError):
+    pass
+
+
+class Skipped(Exception):
+    pass
+
+
+def log(*args):
+    print(*args, flush=True)
+
+
+def wait_until(what, probe, timeout=WAIT, interval=0.05):
+    """Polls probe() until it returns something true; returns that value or
+    fails with `what`. Never sleeps longer than needed."""
+    end = time.monotonic() + timeout
+    while True:
+        value = probe()
+        if value:
+            return value
+        if time.monotonic() > end:
+            raise Failure(f"timed out after {timeout:.0f} s waiting for {what}")
+        time.sleep(interval)
+
+
+# --- colours -----------------------------------------------------------------
+
+CL_BLACK = (0, 0, 0)
+CL_MAROON = (128, 0, 0)
+CL_GREEN = (0, 128, 0)
+CL_OLIVE = (128, 128, 0)
+
+
+def rgb(c):
+    return "rgb(%d,%d,%d)" % c
+
+
+# --- window layout, in client coordinates of the window ----------------------
+# The client area starts below the menu bar.
+
+PANEL1 = (8, 8)
+
+
+def inside(parent, x, y):
+    return (parent[0] + x, parent[1] + y)
+
+
+GROUPBOX1 = inside(PANEL1, 16, 88)
+GROUPBOX2 = inside(PANEL1, 16, 272)
+GROUPBOX3 = inside(PANEL1, 296, 16)
+LABEL6 = inside(PANEL1, 16, 48)  # the title: a quiet place to park the pointer
+
+
+def rect_in(parent, x, y, w, h):
+    px, py = inside(parent, x, y)
+    return (px, py, w, h)
+
+
+BUTTON1 = rect_in(GROUPBOX1, 40, 24, 185, 25)  # "Spiel starten"
+BUTTON2 = rect_in(GROUPBOX1, 40, 64, 185, 25)  # "Spiel zurücksetzen"
+BITBTN1 = rect_in(GROUPBOX1, 40, 104, 185, 25)  # "S&chließen"
+SPEEDBUTTON2 = rect_in(GROUPBOX1, 80, 136, 30, 30)  # diskette: "Speichern"
+SPEEDBUTTON1 = rect_in(GROUPBOX1, 150, 136, 30, 30)  # folder: "Datei öffnen"
+
+# The status labels with the colour each is drawn in.
+LABELS = {
+    "Label4": (rect_in(GROUPBOX2, 56, 16, 140, 26), CL_MAROON, "Starte das Spiel!"),
+    "Label1": (rect_in(GROUPBOX2, 16, 48, 63, 26), CL_GREEN, "Treffer!"),
+    "Label2": (rect_in(GROUPBOX2, 144, 48, 84, 26), CL_MAROON, "Daneben!"),
+    "Label5": (rect_in(GROUPBOX2, 64, 16, 133, 26), CL_GREEN, "Schiff versenkt!"),
+    "Label3": (rect_in(GROUPBOX2, 8, 16, 250, 26), CL_OLIVE, "Du hast alle Schiffe versenkt!"),
+}
+
+# The status labels and the counters panel, and the board with its labels.
+OVERVIEW_RECT = rect_in(PANEL1, 16, 272, 265, 273)
+BOARD_RECT = rect_in(PANEL1, 296, 16, 721, 713)
+
+CELL = 15
+BOARD_SIDE = 45
+CELLS = BOARD_SIDE * BOARD_SIDE
+
+
+def cell_rect(k):
+    row, col = divmod(k, BOARD_SIDE)
+    x, y = inside(GROUPBOX3, 30 + CELL * col, 30 + CELL * row)
+    return (x, y, CELL, CELL)
+
+
+def cell_centre(k):
+    x, y, _, _ = cell_rect(k)
+    return (x + 7, y + 7)
+
+
+def centre(rect):
+    x, y, w, h = rect
+    return (x + w // 2, y + h // 2)
+
+
+def cell_name(k):
+    row, col = divmod(k, BOARD_SIDE)
+    return f"cell {k} (row {row + 1}, column {col + 1})"
+
+
+# --- screenshots ---------------------------------------------------------------
+
+
+class Shot:
+    """A screenshot of the window, in window coordinates, with the client
+    offset (below the menu bar) applied by the *_client helpers."""
+
+    def __init__(self, path, width, height, pixels, client_y=0):
+        self.path = path
+        self.width = width
+        self.height = height
+        self.pixels = pixels
+        self.client_y = client_y
+
+    @staticmethod
+    def load(path):
+        out = subprocess.run(
+            ["convert", path, "-strip", "-depth", "8", "ppm:-"],
+            check=True,
+            capture_output=True,
+        ).stdout
+        m = re.match(rb"P6\s+(\d+)\s+(\d+)\s+255\s", out)
+        if not m:
+            raise Failure(f"convert gave no PPM picture for {path}")
+        w, h = int(m.group(1)), int(m.group(2))
+        data = out[m.end() :]
+        if len(data) < 3 * w * h:
+            raise Failure(f"the screenshot {path} is cut short")
+        return Shot(path, w, h, data)
+
+    def pixel(self, x, y):
+        if not (0 <= x < self.width and 0 <= y < self.height):
+            raise Failure(f"pixel {x},{y} is outside the screenshot {self.path}")
+        i = 3 * (y * self.width + x)
+        return tuple(self.pixels[i : i + 3])
+
+    def at(self, point):
+        """A pixel at a client position."""
+        return self.pixel(point[0], point[1] + self.client_y)
+
+    def count(self, colour, rect):
+        """How many pixels of exactly this colour lie in a client rectangle."""
+        x, y, w, h = rect
+        y += self.client_y
+        want = bytes(colour)
+        n = 0
+        for row in range(y, y + h):
+            start = 3 * (row * self.width + x)
+            line = self.pixels[start : start + 3 * w]
+            n += sum(1 for i in range(0, len(line), 3) if line[i : i + 3] == want)
+        return n
+
+    def region(self, rect):
+        x, y, w, h = rect
+        y += self.client_y
+        return b"".join(
+            self.pixels[3 * (row * self.width + x) : 3 * (row * self.width + x + w)]
+            for row in range(y, y + h)
+        )
+
+    def board(self):
+        """The colour at the centre of every cell."""
+        return [self.at(cell_centre(k)) for k in range(CELLS)]
+
+
+def first_difference(a, b, rect):
+    """Client position of the first pixel where two screenshots differ in rect."""
+    x0, y0, w, h = rect
+    for y in range(y0, y0 + h):
+        for x in range(x0, x0 + w):
+            if a.at((x, y)) != b.at((x, y)):
+                return (x, y)
+    return None
+
+
+# --- the X server --------------------------------------------------------------
+
+
+class XServer:
+    """A virtual X server of our own, without a window manager, on a display
+    number it picks itself, so tests can run side by side."""
+
+    def __enter__(self):
+        for tool in ("Xvfb", "xdotool", "import", "convert", "xprop"):
+            if not shutil.which(tool):
+                raise Skipped(f"{tool} is not installed (scripts/install-deps.sh installs it)")
+        r, w = os.pipe()
+        self.proc = subprocess.Popen(
+            [
+                "Xvfb",
+                "-displayfd",
+                str(w),
+                "-screen",
+                "0",
+                "1280x1024x24",
+                "-dpi",
+                "96",
+                "-nolisten",
+                "tcp",
+                "-noreset",
+            ],
+            pass_fds=(w,),
+            stdout=subprocess.DEVNULL,
+            stderr=subprocess.DEVNULL,
+        )
+        os.close(w)
+        number = b""
+        end = time.monotonic() + WAIT
+        while not number.endswith(b"\n"):
+            left = end - time.monotonic()
+            if left <= 0 or not select.select([r], [], [], left)[0]:
+                self.proc.kill()
+                raise Failure("Xvfb did not report its display number")
+            chunk = os.read(r, 16)
+            if not chunk:
+                raise Failure("Xvfb exited at start")
+            number += chunk
+        os.close(r)
+        self.display = ":" + number.decode().strip()
+        self.env = dict(os.environ, DISPLAY=self.display)
+        self.env.pop("WAYLAND_DISPLAY", None)
+        # The game must pick the X server, whatever the caller's session says.
+        self.env.pop("QT_QPA_PLATFORM", None)
+        return self
+
+    def __exit__(self, *exc):
+        self.proc.terminate()
+        try:
+            self.proc.wait(timeout=5)
+        except subprocess.TimeoutExpired:
+            self.proc.kill()
+            self.proc.wait()
+        return False
+
+    def run(self, *args, check=True):
+        p = subprocess.run(list(args), env=self.env, capture_output=True, text=True)
+        if check and p.returncode != 0:
+            raise Failure(f"{' '.join(args)} failed ({p.returncode}): {p.stderr.strip()}")
+        return p.stdout
+
+    def xdotool(self, *args, check=True):
+        return self.run("xdotool", *[str(a) for a in args], check=check)
+
+
+# --- the game ------------------------------------------------------------------
+
+
+class Window:
+    def __init__(self, wid, x, y, w, h, name):
+        self.id, self.x, self.y, self.w, self.h, self.name = wid, x, y, w, h, name
+
+    def __repr__(self):
+        return f'window {self.id} "{self.name}" {self.w}x{self.h} at {self.x},{self.y}'
+
+
+class Game:
+    """The running program on an XServer."""
+
+    def __init__(self, xs, program, workdir, shots_dir=None):
+        self.xs = xs
+        self.program = program
+        self.workdir = workdir
+        self.shots_dir = shots_dir or workdir
+        os.makedirs(workdir, exist_ok=True)
+        self.shot_no = 0
+        self.proc = None
+        self.window = None
+        self.client_y = None
+
+    # start and end
+
+    def start(self):
+        self.log_path = os.path.join(self.workdir, "program.log")
+        self.log_file = open(self.log_path, "w")
+        self.proc = subprocess.Popen(
+            [self.program],
+            env=self.xs.env,
+            cwd=self.workdir,
+            stdin=subprocess.DEVNULL,
+            stdout=self.log_file,
+            stderr=subprocess.STDOUT,
+        )
+        self.window = wait_until('the window "Form1"', self._find_form)
+        self.calibrate()
+        return self
+
+    def program_output(self):
+        self.log_file.flush()
+        with open(self.log_path, errors="replace") as f:
+            text = f.read().strip()
+        return text[-2000:] if text else "(nothing)"
+
+    def _alive(self):
+        if self.proc.poll() is not None:
+            raise Failure(
+                f"the program ended with exit code {self.proc.returncode};"
+                f" its output: {self.program_output()}"
+            )
+
+    def _find_form(self):
+        self._alive()
+        out = self.xs.xdotool(
+            "search", "--onlyvisible", "--pid", self.proc.pid, "--name", "^Form1$", check=False
+        )
+        ids = out.split()
+        return self.describe(ids[0]) if ids else None
+
+    def describe(self, wid):
+        geo = self.xs.xdotool("getwindowgeometry", "--shell", wid, check=False)
+        vals = dict(line.split("=", 1) for line in geo.split() if "=" in line)
+        if not {"X", "Y", "WIDTH", "HEIGHT"} <= vals.keys():
+            return None
+        return Window(
+            wid,
+            int(vals["X"]),
+            int(vals["Y"]),
+            int(vals["WIDTH"]),
+            int(vals["HEIGHT"]),
+            self.window_name(wid),
+        )
+
+    def window_name(self, wid):
+        out = subprocess.run(
+            ["xprop", "-id", str(wid), "-notype", "_NET_WM_NAME", "WM_NAME"],
+            env=dict(self.xs.env, LC_ALL="C.UTF-8"),
+            capture_output=True,
+            text=True,
+        ).stdout
+        for line in out.splitlines():
+            m = re.match(r'\w+ = "(.*)"$', line)
+            if m:
+                # xprop writes bytes it cannot show as octal escapes.
+                raw = re.sub(rb"\\([0-7]{3})", lambda e: bytes([int(e.group(1), 8)]),
+                             m.group(1).encode())
+                return raw.decode("utf-8", "replace")
+        return ""
+
+    def other_windows(self):
+        """The program's visible top-level windows besides the main one."""
+        self._alive()
+        out = self.xs.xdotool("search", "--onlyvisible", "--pid", self.proc.pid, check=False)
+        found = []
+        for wid in out.split():
+            if wid == self.window.id:
+                continue
+            w = self.describe(wid)
+            if w:
+                found.append(w)
+        return found
+
+    def wait_exit(self, what, timeout=WAIT):
+        try:
+            code = self.proc.wait(timeout=timeout)
+        except subprocess.TimeoutExpired:
+            raise Failure(f"the program still runs {timeout:.0f} s after {what}")
+        return code
+
+    def stop(self):
+        if self.proc and self.proc.poll() is None:
+            self.proc.kill()
+            self.proc.wait()
+        if self.proc:
+            self.log_file.close()
+
+    def __enter__(self):
+        return self.start()
+
+    def __exit__(self, *exc):
+        self.stop()
+        return False
+
+    # where things are
+
+    def calibrate(self):
+        """Finds the top of the client area (below the menu bar) from the
+        board itself: cell 0's black outline and fill at its column."""
+        x = cell_centre(0)[0]
+        top0 = cell_rect(0)[1]
+
+        def probe():
+            shot = self.screenshot(client_known=False)
+            for y in range(top0, min(top0 + 120, shot.height - 40)):
+                fill = shot.pixel(x, y + 1)
+                if (
+                    shot.pixel(x, y) == CL_BLACK
+                    and fill != CL_BLACK
+                    and all(shot.pixel(x, y + i) == fill for i in range(1, 14))
+                    and shot.pixel(x, y + 14) == CL_BLACK
+                    and shot.pixel(x, y + 15) == CL_BLACK
+                    and shot.pixel(x, y + 16) == fill
+                ):
+                    return (y - top0, fill)
+            return None
+
+        self.client_y, self.highlight = wait_until(
+            "the painted board (cell 0 with its black outline)", probe
+        )
+        log(f"window {self.window}; client area starts {self.client_y} px below its top;"
+            f" unshot cells show {rgb(self.highlight)}")
+
+    def screen(self, point):
+        return (self.window.x + point[0], self.window.y + self.client_y + point[1])
+
+    # input
+
+    def park_pointer(self):
+        """Moves the pointer onto the title, where nothing reacts to it, so
+        that it keeps the keyboard and shows no tooltip."""
+        x, y = self.screen(inside(LABEL6, 200, 16))
+        self.xs.xdotool("mousemove", x, y)
+
+    def click(self, point, button=1):
+        x, y = self.screen(point)
+        self.xs.xdotool("mousemove", x, y, "click", button)
+
+    def click_rect(self, rect):
+        self.click(centre(rect))
+
+    def shoot(self, cells, button=1):
+        """One press per cell, in order, in a single stream of input."""
+        args = []
+        for k in cells:
+            x, y = self.screen(cell_centre(k))
+            args += ["mousemove", x, y, "click", button]
+        for i in range(0, len(args), 200):
+            self.xs.xdotool(*args[i : i + 200])
+
+    def focus(self, window):
+        """Gives a window the keyboard. Without a window manager nobody else
+        does, and Qt takes keys only in the window it believes active."""
+        self.xs.xdotool("mousemove", window.x + window.w // 2, window.y + 8)
+        self.xs.xdotool("windowfocus", "--sync", window.id)
+
+    def keys(self, *keys):
+        self.xs.xdotool("key", "--delay", "30", *keys)
+
+    def type_text(self, text):
+        self.xs.xdotool("type", "--delay", "8", text)
+
+    # screenshots
+
+    def screenshot(self, name=None, client_known=True):
+        self._alive()
+        self.shot_no += 1
+        if name:
+            path = os.path.join(self.shots_dir, name)
+        else:
+            path = os.path.join(self.workdir, "shot-%03d.png" % self.shot_no)
+        self.xs.run("import", "-window", self.window.id, path)
+        shot = Shot.load(path)
+        if client_known:
+            shot.client_y = self.client_y
+        return shot
+
+    def wait_shot(self, what, condition, timeout=WAIT):
+        """Takes screenshots until condition(shot) holds; the failure names
+        the last screenshot and what condition said of it."""
+        last = {}
+
+        def probe():
+            shot = self.screenshot()
+            verdict = condition(shot)
+            last["shot"], last["verdict"] = shot, verdict
+            return shot if verdict is True else None
+
+        try:
+            return wait_until(what, probe, timeout=timeout, interval=0.1)
+        except Failure:
+            raise Failure(f"{what}: {last['verdict']}; screenshot: {last['shot'].path}")
+
+    # menus and dialogs
+
+    def wait_popup(self, what, exclude=()):
+        def probe():
+            found = [w for w in self.other_windows() if w.id not in exclude and w.h > 30]
+            return found[-1] if found else None
+
+        return wait_until(what, probe)
+
+    def menu_keys(self, title_key, downs):
+        """Opens a menu by its access key and picks the item `downs` rows
+        below the first with the arrow keys."""
+        self.park_pointer()
+        self.xs.xdotool("windowfocus", "--sync", self.window.id)
+        before = {w.id for w in self.other_windows()}
+        self.keys(f"alt+{title_key}")
+        self.wait_popup(f"the menu opened by Alt+{title_key.upper()}", exclude=before)
+        if downs >= 0:
+            self.keys(*(["Down"] * downs), "Return")
+        else:
+            self.keys(*(["Up"] * -downs), "Return")
+
+    def menu_mouse(self, title_x, item, items):
+        """Opens a menu by a click on its title and clicks item number
+        `item` (from 0) of its `items` rows."""
+        before = {w.id for w in self.other_windows()}
+        self.xs.xdotool(
+            "mousemove", self.window.x + title_x, self.window.y + self.client_y // 2, "click", 1
+        )
+        popup = self.wait_popup("the menu opened by a click on its title", exclude=before)
+        y = popup.y + popup.h * (2 * item + 1) // (2 * items)
+        self.xs.xdotool("mousemove", popup.x + 30, y, "click", 1)
+
+    def wait_dialog(self, what, name=None):
+        def probe():
+            for w in self.other_windows():
+                if w.w > 150 and w.h > 80 and (name is None or w.name == name):
+                    return w
+            return None
+
+        return wait_until(what, probe)
+
+    def wait_gone(self, what, wid):
+        wait_until(what, lambda: all(w.id != wid for w in self.other_windows()))
+
+    def file_dialog(self, path, what):
+        """Types a full path into the file dialog that is about to open and
+        confirms it with Enter."""
+        dlg = self.wait_dialog(f"the file dialog of {what}")
+        self.focus(dlg)
+        self.keys("ctrl+a")
+        self.type_text(path)
+        self.keys("Return")
+        return dlg
+
+    def confirm_box(self, answer_key):
+        box = self.wait_dialog('the question "Bestätigung"', name="Bestätigung")
+        self.focus(box)
+        self.keys(answer_key)
+        self.wait_gone('the question "Bestätigung" to close', box.id)
+        return box
+
+
+# --- checks --------------------------------------------------------------------
+
+
+def expect(cond, what, expected=None, actual=None, shot=None):
+    if cond:
+        return
+    msg = f"check failed: {what}"
+    if expected is not None or actual is not None:
+        msg += f"\n  expected: {expected}\n  actual:   {actual}"
+    if shot is not None:
+        msg += f"\n  screenshot: {shot.path}"
+    raise Failure(msg)
+
+
+def label_state(shot, name):
+    """How many pixels of its colour a status label shows at its place."""
+    rect, colour, _ = LABELS[name]
+    return shot.count(colour, rect)
+
+
+def labels_are(shown):
+    """A wait_shot condition: exactly the named status labels show their
+    colour at their places (at least a few solid text pixels), the others
+    none. Label3 shares its place with Label4 and Label5 but not their colours."""
+
+    def condition(shot):
+        wrong = []
+        for name, (_, colour, text) in LABELS.items():
+            n = label_state(shot, name)
+            if name in shown and n < 10:
+                wrong.append(f'"{text}" ({name}) not shown: {n} pixels of {rgb(colour)}')
+            if name not in shown and n > 0:
+                wrong.append(f'"{text}" ({name}) shown: {n} pixels of {rgb(colour)}')
+        # Label5 and Label1 share the green: Label5's place must not hold
+        # green when only Label1 should.
+        return True if not wrong else "; ".join(wrong)
+
+    return condition
+
+
+def cells_are(expected):
+    """A wait_shot condition: each cell k in the dict shows colour expected[k]
+    at its centre."""
+
+    def condition(shot):
+        wrong = [
+            f"{cell_name(k)} shows {rgb(shot.at(cell_centre(k)))}, expected {rgb(c)}"
+            for k, c in expected.items()
+            if shot.at(cell_centre(k)) != c
+        ]
+        return True if not wrong else "; ".join(wrong[:5]) + (
+            f" (and {len(wrong) - 5} more)" if len(wrong) > 5 else "")
+
+    return condition
+
+
+def all_of(*conditions):
+    def condition(shot):
+        for c in conditions:
+            v = c(shot)
+            if v is not True:
+                return v
+        return True
+
+    return condition
+
+
+# --- saved-game files ----------------------------------------------------------
+
+HEADER = 'Diese Datei gehört zu dem Spiel "Tovrandel"'
+HEADER_BYTES = HEADER.encode("cp1252")
+LINES = 4064
+
+PLAYER_WORDS = ("blau", "gruen", "rot", "grau", "schwarz")
+FLEET_WORDS = (
+    "black", "yellow", "green", "blue", "white", "red",
+    "purple", "navy", "lime", "fuchsia", "aqua", "gray",
+)
+
+
+class SavedGame:
+    def __init__(self, counters, flags, player, fleet, header=HEADER_BYTES):
+        self.counters = list(counters)  # lines 1-6: hits, misses, shots, left, sunk, missing
+        self.flags = list(flags)  # lines 7-13
+        self.player = list(player)
+        self.fleet = list(fleet)
+        self.header = header
+
+    def lines(self):
+        out = [self.header] + [str(c).encode() for c in self.counters + self.flags]
+        for p, f in zip(self.player, self.fleet):
+            out += [p.encode(), f.encode()]
+        return out
+
+    def to_bytes(self, eol=b"\r\n"):
+        return b"".join(line + eol for line in self.lines())
+
+    def write(self, path, **kw):
+        with open(path, "wb") as f:
+            f.write(self.to_bytes(**kw))
+
+    @staticmethod
+    def parse(data, source="the file"):
+        """Reads a file as the writer must have made it: 4,064 lines, each
+        ended by CR LF, Windows-1252."""
+        expect(data.endswith(b"\r\n"), f"{source} ends with CR LF", "…\\r\\n", repr(data[-8:]))
+        raw = data[:-2].split(b"\r\n")
+        expect(len(raw) == LINES, f"{source} has {LINES} lines", LINES, len(raw))
+        for i, line in enumerate(raw):
+            expect(
+                b"\r" not in line and b"\n" not in line,
+                f"line {i} of {source} has no lone CR or LF",
+                "none",
+                repr(line),
+            )
+        expect(raw[0] == HEADER_BYTES, f"line 0 of {source} is the header in Windows-1252",
+               repr(HEADER_BYTES), repr(raw[0]))
+        for i, line in enumerate(raw[1:], 1):
+            expect(all(b < 0x80 for b in line) and line, f"line {i} of {source} is ASCII, not empty",
+                   "ASCII", repr(line))
+        text = [line.decode("ascii") for line in raw[1:]]
+        player, fleet = text[13::2], text[14::2]
+        for k, (p, f) in enumerate(zip(player, fleet)):
+            expect(p in PLAYER_WORDS, f"player word of {cell_name(k)} (line {14 + 2 * k})",
+                   "/".join(PLAYER_WORDS), p)
+            expect(f in FLEET_WORDS, f"fleet word of {cell_name(k)} (line {15 + 2 * k})",
+                   "/".join(FLEET_WORDS), f)
+        return SavedGame(text[0:6], text[6:13], player, fleet, raw[0])
+
+    @staticmethod
+    def read(path):
+        with open(path, "rb") as f:
+            return SavedGame.parse(f.read(), path)
+
+
+def wait_file(path, what, differs_from=None):
+    """Waits until a complete saved game lies at path (and, if given, its
+    bytes differ from the old ones); returns its bytes."""
+
+    def probe():
+        try:
+            with open(path, "rb") as f:
+                data = f.read()
+        except FileNotFoundError:
+            return None
+        if differs_from is not None and data == differs_from:
+            return None
+        if data.count(b"\r\n") < LINES:
+            return None
+        return data
+
+    return wait_until(what, probe)
+
+
+# --- a fleet that the test hides itself -----------------------------------------
+
+
+class Ship:
+    def __init__(self, colour, row, col, length, across):
+        self.colour = colour
+        if across:
+            self.cells = [(row + r) * BOARD_SIDE + col + c for r in range(2) for c in range(length)]
+        else:
+            self.cells = [(row + r) * BOARD_SIDE + col + c for r in range(length) for c in range(2)]
+
+
+def check_fleet(ships):
+    """The fleet obeys the rules: sizes, inside the board, no touching."""
+    sizes = sorted(len(s.cells) // 2 for s in ships)
+    assert sizes == [4, 4, 4, 4, 6, 6, 6, 8, 8, 10], sizes
+    owner = {}
+    for i, s in enumerate(ships):
+        for k in s.cells:
+            assert 0 <= k < CELLS and k not in owner, k
+            owner[k] = i
+    for i, s in enumerate(ships):
+        for k in s.cells:
+            r, c = divmod(k, BOARD_SIDE)
+            for dr in (-1, 0, 1):
+                for dc in (-1, 0, 1):
+                    rr, cc = r + dr, c + dc
+                    if 0 <= rr < BOARD_SIDE and 0 <= cc < BOARD_SIDE:
+                        assert owner.get(rr * BOARD_SIDE + cc, i) == i, (s.colour, rr, cc)
+
+
+def fleet_words(ships):
+    words = ["black"] * CELLS
+    for s in ships:
+        for k in s.cells:
+            words[k] = s.colour
+    return words
+
+
+def main(scenarios):
+    """Runs the scenario named on the command line:
+    NAME --program PATH --work DIR [--screenshots DIR]."""
+    import argparse
+
+    ap = argparse.ArgumentParser()
+    ap.add_argument("scenario", choices=sorted(scenarios))
+    ap.add_argument("--program", required=True)
+    ap.add_argument("--work", required=True)
+    ap.add_argument("--screenshots")
+    a = ap.parse_args()
+    work = os.path.join(a.work, a.scenario)
+    shutil.rmtree(work, ignore_errors=True)
+    os.makedirs(work)
+    shots = a.screenshots or work
+    os.makedirs(shots, exist_ok=True)
+    started = time.monotonic()
+    try:
+        if not os.access(a.program, os.X_OK):
+            raise Failure(f"no program at {a.program}")
+        scenarios[a.scenario](a.program, work, shots)
+    except Skipped as e:
+        log(f"SKIPPED: {e}")
+        return SKIP
+    except Failure as e:
+        log(f"FAILED {a.scenario} after {time.monotonic() - started:.1f} s\n{e}\n"
+            f"(files of this run: {work})")
+        return 1
+    log(f"passed {a.scenario} in {time.monotonic() - started:.1f} s")
+    return 0
