@@ -7,12 +7,14 @@ namespace ui {
 namespace {
 
 // Code points of bytes 0x80..0x9F; the unassigned ones keep their own value.
+// clang-format off
 constexpr std::array<char32_t, 32> kHigh = {
     0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
     0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
     0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
+// clang-format on
 
 char32_t toUnicode(unsigned char b)
 {
@@ -88,7 +90,9 @@ std::string utf8ToCp1252(std::string_view text)
             }
             c = (c << 6) | (static_cast<unsigned char>(text[j]) & 0x3F);
         }
-        if (!ok) {
+        // Overlong forms would smuggle in ASCII, line ends included.
+        constexpr char32_t kSmallest[] = { 0, 0x80, 0x800, 0x10000 };
+        if (!ok || c < kSmallest[extra]) {
             out += '?';
             ++i;
             continue;

@@ -5,7 +5,6 @@
 
 #include <QFile>
 #include <QSaveFile>
-
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -27,7 +26,10 @@ namespace {
 // Closes a descriptor on every way out.
 class Fd {
 public:
-    explicit Fd(int fd) : fd_(fd) {}
+    explicit Fd(int fd)
+        : fd_(fd)
+    {
+    }
     ~Fd()
     {
         if (fd_ >= 0)
@@ -47,7 +49,7 @@ void writeTextFile(const std::string& path, const std::vector<std::string>& line
 {
     if (path.empty())
         cannotCreate(path);
-    struct stat st {};
+    struct stat st { };
     if (::stat(path.c_str(), &st) == 0) {
         // Root may write anything; the game still keeps its hands off files
         // marked read-only and off devices and FIFOs.
@@ -73,33 +75,35 @@ void writeTextFile(const std::string& path, const std::vector<std::string>& line
         cannotCreate(path);
 }
 
-std::vector<std::string> readTextFile(const std::string& path, std::size_t maxLines,
-                                      std::size_t maxLineBytes)
+std::vector<std::string> readTextFile(
+    const std::string& path, std::size_t maxLines, std::size_t maxLineBytes)
 {
-    // Non-blocking, so a FIFO without a writer cannot stall the game.
-    Fd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    // Non-blocking, so a FIFO without a writer or a terminal cannot stall the
+    // game; never as a controlling terminal.
+    Fd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (fd.get() < 0)
         cannotOpen(path);
-    struct stat st {};
+    struct stat st { };
     if (::fstat(fd.get(), &st) != 0 || S_ISDIR(st.st_mode))
         cannotOpen(path);
-    if (S_ISREG(st.st_mode)) {
-        const int flags = ::fcntl(fd.get(), F_GETFL);
-        if (flags >= 0)
-            ::fcntl(fd.get(), F_SETFL, flags & ~O_NONBLOCK);
-    }
 
     std::vector<std::string> lines;
     std::string current;
-    bool pendingCr = false; // a CR was the last byte; an LF right after it belongs to it
+    bool pendingCr = false; // the last byte was a CR; an LF right after it belongs to it
     bool inLine = false;
     char buffer[16384];
     while (lines.size() < maxLines) {
         const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break; // end of file, or nothing to read from a device or FIFO
+        if (n == 0)
+            break;
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            // Nothing waiting in a FIFO or device: that is all there is.
+            if (errno == EAGAIN || errno == EWOULDBLOCK)
+                break;
+            cannotOpen(path);
+        }
         for (ssize_t i = 0; i < n && lines.size() < maxLines; ++i) {
             const char ch = buffer[i];
             if (pendingCr) {
@@ -114,6 +118,8 @@ std::vector<std::string> readTextFile(const std::string& path, std::size_t maxLi
                 pendingCr = ch == '\r';
                 continue;
             }
+            // Far longer than any line the game writes: not one of its files,
+            // and no reason to hold the rest of it in memory.
             if (current.size() >= maxLineBytes)
                 return {};
             current += ch;
