@@ -1,5 +1,63 @@
 #include "app/form1.h"
+#include "savegame/current_file_name.h"
+#include "savegame/file_format.h"
+#include "savegame/reader.h"
+#include "savegame/writer.h"
+#include "ui/file_exists.h"
 
-void TForm1::ffnen(ui::Control*) {}
-void TForm1::Speichern(ui::Control*) {}
-void TForm1::Speichernunter(ui::Control*) {}
+namespace {
+
+void writeIntoBuffer(TForm1& form)
+{
+    form.Memo2->clear();
+    savegame::writeGame(form, *form.Memo2);
+}
+
+// Save as from its dialog on, with the game's lines already in the buffer,
+// so the file holds the game as it stood when the command was given.
+void saveThroughDialog(TForm1& form)
+{
+    if (!form.SaveDialog1->execute())
+        return;
+    const std::string fileName = form.SaveDialog1->fileName();
+    if (ui::fileExists(fileName)
+        && !ui::confirm("Die Datei " + fileName + " existiert bereits. Überschreiben?"))
+        return;
+    form.Memo2->saveToFile(fileName);
+    CurrentFileName = fileName;
+}
+
+} // namespace
+
+// "Öffnen...": a file that cannot be read stops here with the layer's error;
+// one the reader refuses is dropped without a word. Either way the game and
+// the remembered name stay as they were.
+void TForm1::ffnen(ui::Control*)
+{
+    if (!OpenDialog1->execute())
+        return;
+    const std::string fileName = OpenDialog1->fileName();
+    Memo2->loadFromFile(fileName, savegame::kLineCount, savegame::kMaxLineBytes);
+    if (!savegame::readGame(*this, *Memo2))
+        return;
+    Memo2->clear();
+    CurrentFileName = fileName;
+}
+
+// "Speichern": silently to the remembered file, otherwise as "Speichern
+// unter...".
+void TForm1::Speichern(ui::Control*)
+{
+    writeIntoBuffer(*this);
+    if (!CurrentFileName.empty()) {
+        Memo2->saveToFile(CurrentFileName);
+        return;
+    }
+    saveThroughDialog(*this);
+}
+
+void TForm1::Speichernunter(ui::Control*)
+{
+    writeIntoBuffer(*this);
+    saveThroughDialog(*this);
+}

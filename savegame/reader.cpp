@@ -1,0 +1,102 @@
+#include "savegame/reader.h"
+
+#include "app/form1.h"
+#include "board/grids.h"
+#include "fleet/ship_afloat.h"
+#include "play/last_shot.h"
+#include "savegame/file_format.h"
+
+#include <algorithm>
+
+namespace savegame {
+namespace {
+
+bool isComplete(const ui::Memo& buffer)
+{
+    if (buffer.line(0) != kHeader)
+        return false;
+    for (std::size_t i = 0; i < kLineCount; ++i)
+        if (buffer.line(i).empty())
+            return false;
+    return true;
+}
+
+bool isSet(const std::string& flagLine)
+{
+    return flagLine == "1";
+}
+
+void markAfloat(ui::Color c)
+{
+    const auto it = std::find(fleet::kAfloatColors.begin(), fleet::kAfloatColors.end(), c);
+    if (it != fleet::kAfloatColors.end())
+        ShipAfloat[std::size_t(it - fleet::kAfloatColors.begin())] = 1;
+}
+
+// Player words and fleet words each fill their own grid in their order of
+// appearance; any other line is skipped. Words past the last cell of their
+// grid are ignored.
+void readCells(const ui::Memo& buffer)
+{
+    int p = 0;
+    int f = 0;
+    for (std::size_t i = kFirstCellLine; i < kLineCount; ++i) {
+        const std::string& line = buffer.line(i);
+        if (const ColorWord* word = findPlayerWord(line)) {
+            if (p == board::kCellCount)
+                continue;
+            PlayerGrid[p]->setBrushColor(word->color);
+            // The latest shot; the next shot settles it as if never saved.
+            if (word->color == ui::clGreen) {
+                LastShot = p;
+                FleetShot = p;
+            } else if (word->color == ui::clMaroon) {
+                LastShot = p;
+            }
+            ++p;
+        } else if (const ColorWord* fleetWord = findFleetWord(line)) {
+            if (f == board::kCellCount)
+                continue;
+            FleetGrid[f]->setBrushColor(fleetWord->color);
+            markAfloat(fleetWord->color);
+            ++f;
+        }
+    }
+}
+
+} // namespace
+
+bool readGame(TForm1& form, const ui::Memo& buffer)
+{
+    if (!isComplete(buffer))
+        return false;
+
+    ShipAfloat.fill(0);
+
+    form.Edit2->setText(buffer.line(1));
+    form.Edit3->setText(buffer.line(2));
+    form.Edit1->setText(buffer.line(3));
+    form.Edit6->setText(buffer.line(4));
+    form.Edit4->setText(buffer.line(5));
+    form.Edit5->setText(buffer.line(6));
+
+    form.Label3->setVisible(isSet(buffer.line(7)));
+    form.Label4->setVisible(isSet(buffer.line(8)));
+    form.Label5->setVisible(isSet(buffer.line(9)));
+    form.Label1->setVisible(isSet(buffer.line(10)));
+    form.Label2->setVisible(isSet(buffer.line(11)));
+
+    const bool started = isSet(buffer.line(12));
+    form.Button1->setEnabled(!started);
+    form.Starten1->setEnabled(!started);
+    form.GroupBox3->setEnabled(isSet(buffer.line(13)));
+
+    readCells(buffer);
+
+    // Exactly the unshot cells take shots.
+    for (ui::Shape* cell : PlayerGrid)
+        cell->setEnabled(cell->brushColor() == ui::clHighlight);
+    return true;
+}
+
+} // namespace savegame
