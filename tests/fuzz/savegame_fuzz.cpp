@@ -1,0 +1,89 @@
+// Arbitrary bytes as a saved game, opened through "Öffnen..." on a headless
+// window: the game must never crash, hang or grow without bound; an accepted
+// file leaves a playable board, a refused one leaves everything as it was.
+#include "app/form1.h"
+#include "board/colors.h"
+#include "board/grids.h"
+#include "savegame/current_file_name.h"
+#include "tests/support/game_fixture.h"
+#include "tests/support/game_state.h"
+#include "ui/application.h"
+#include "ui/headless_desktop.h"
+#include "ui/input.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <sys/mman.h>
+#include <unistd.h>
+
+namespace {
+
+struct Session {
+    ui::HeadlessDesktop desktop;
+    std::unique_ptr<TForm1> form;
+    int fd = -1;
+    std::string path;
+
+    Session()
+    {
+        testing_support::resetModuleState();
+        ui::Application::instance().setDesktop(&desktop);
+        form = std::make_unique<TForm1>();
+        // The file lives in memory; its path is the same for every input.
+        fd = memfd_create("savegame", 0);
+        if (fd < 0)
+            std::abort();
+        path = "/proc/self/fd/" + std::to_string(fd);
+    }
+};
+
+template <std::size_t N>
+bool inVocabulary(ui::Color c, const std::array<ui::Color, N>& colors)
+{
+    return std::find(colors.begin(), colors.end(), c) != colors.end();
+}
+
+void fail(const char* what)
+{
+    std::fprintf(stderr, "fuzz check failed: %s\n", what);
+    std::abort();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    static Session s;
+    if (ftruncate(s.fd, 0) != 0 || pwrite(s.fd, data, size, 0) != ssize_t(size))
+        std::abort();
+
+    // Whatever an earlier input left is the state this one starts from.
+    CurrentFileName.clear();
+    const testing_support::GameState before = testing_support::captureState(*s.form);
+    s.desktop.fileAnswers.push_back(s.path);
+    ui::sendClick(*s.form->ffnen1);
+
+    if (!s.desktop.errors.empty())
+        fail("opening showed an error");
+    if (CurrentFileName != s.path) {
+        if (!(testing_support::captureState(*s.form) == before))
+            fail("a refused file changed the game");
+        return 0;
+    }
+    for (int k = 0; k < board::kCellCount; ++k) {
+        const ui::Color p = PlayerGrid[k]->brushColor();
+        if (PlayerGrid[k]->enabled() != (p == ui::clHighlight))
+            fail("a cell is enabled but not unshot, or the other way round");
+        if (!inVocabulary(p, board::kPlayerColors))
+            fail("a player cell outside its colours");
+        if (!inVocabulary(FleetGrid[k]->brushColor(), board::kFleetColors))
+            fail("a fleet cell outside its colours");
+        if (FleetGrid[k]->visible() || FleetGrid[k]->enabled())
+            fail("a fleet cell became visible or enabled");
+    }
+    return 0;
+}
