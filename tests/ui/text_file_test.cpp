@@ -1,0 +1,143 @@
+#include "ui/error.h"
+#include "ui/text_file.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <iterator>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Lines = std::vector<std::string>;
+
+class TextFileTest : public ::testing::Test {
+public:
+    TextFileTest()
+    {
+        std::string pattern = (fs::temp_directory_path() / "tovrandel-text-XXXXXX").string();
+        dir_ = ::mkdtemp(pattern.data());
+    }
+    ~TextFileTest() override { fs::remove_all(dir_); }
+
+    std::string file(const std::string& name) const { return (dir_ / name).string(); }
+
+    std::string withBytes(const std::string& bytes) const
+    {
+        const std::string path = file("text.txt");
+        std::ofstream(path, std::ios::binary) << bytes;
+        return path;
+    }
+
+    static std::string bytesOf(const std::string& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        return { std::istreambuf_iterator<char>(in), {} };
+    }
+
+private:
+    fs::path dir_;
+};
+
+TEST_F(TextFileTest, CrLfLoneLfAndLoneCrEachEndALine)
+{
+    struct Case {
+        std::string bytes;
+        Lines lines;
+    };
+    for (const Case& c : {
+             Case { "", {} },
+             Case { "a", { "a" } },
+             Case { "a\r\nb\r\n", { "a", "b" } },
+             Case { "a\nb", { "a", "b" } },
+             Case { "a\rb\r", { "a", "b" } },
+             Case { "a\r\r\nb", { "a", "", "b" } },
+             Case { "a\n\rb", { "a", "", "b" } },
+             Case { "\r\n", { "" } },
+             Case { "\n\n", { "", "" } },
+             Case { "geh\xF6rt \x80", { "gehört €" } },
+         }) {
+        SCOPED_TRACE(testing::PrintToString(c.bytes));
+        EXPECT_EQ(ui::readTextFile(withBytes(c.bytes), 100, 100), c.lines);
+    }
+}
+
+TEST_F(TextFileTest, ACrLfSplitByTheReadBufferIsOneLineEnd)
+{
+    // The first line fills the reader's 16 KiB buffer but for its CR.
+    const std::string first(16383, 'x');
+    EXPECT_EQ(ui::readTextFile(withBytes(first + "\r\ny"), 10, 20000), (Lines { first, "y" }));
+}
+
+TEST_F(TextFileTest, ReadsNoFurtherThanTheLimits)
+{
+    EXPECT_EQ(ui::readTextFile(withBytes("a\nb\nc\n"), 2, 3), (Lines { "a", "b" }));
+    EXPECT_EQ(ui::readTextFile(withBytes("abc\nabc"), 10, 3), (Lines { "abc", "abc" }));
+    // A line over the limit: no lines at all, even when it is the last.
+    EXPECT_EQ(ui::readTextFile(withBytes("abc\nabcd\n"), 10, 3), Lines {});
+    EXPECT_EQ(ui::readTextFile(withBytes("abc\nabcd"), 10, 3), Lines {});
+    // Past the line limit nothing is looked at.
+    EXPECT_EQ(ui::readTextFile(withBytes("a\nb\nabcdefgh"), 2, 3), (Lines { "a", "b" }));
+}
+
+TEST_F(TextFileTest, AFifoWhoseWriterSendsNothingDoesNotBlock)
+{
+    const std::string path = file("fifo");
+    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    // Held open for writing, so a blocking read would wait for ever.
+    const int writer = ::open(path.c_str(), O_RDWR | O_NONBLOCK);
+    ASSERT_GE(writer, 0);
+    EXPECT_EQ(ui::readTextFile(path, 10, 10), Lines {});
+    ::close(writer);
+}
+
+TEST_F(TextFileTest, WritesWindows1252WithCrLfAfterEveryLine)
+{
+    const std::string path = file("out.txt");
+    ui::writeTextFile(path, { "gehört", "", "€uro" });
+    EXPECT_EQ(bytesOf(path), "geh\xF6rt\r\n\r\n\x80uro\r\n");
+    ui::writeTextFile(path, {});
+    EXPECT_TRUE(fs::exists(path));
+    EXPECT_EQ(bytesOf(path), "");
+}
+
+TEST_F(TextFileTest, ThroughASymlinkTheFileItNamesIsWrittenAndTheLinkStays)
+{
+    const std::string target = file("ziel.txt");
+    const std::string link = file("verweis.txt");
+    std::ofstream(target) << "alt\r\n";
+    fs::create_symlink(target, link);
+    ui::writeTextFile(link, { "neu" });
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(bytesOf(target), "neu\r\n");
+
+    fs::permissions(target, fs::perms(0444));
+    EXPECT_THROW(ui::writeTextFile(link, { "neuer" }), ui::FileError);
+    EXPECT_EQ(bytesOf(target), "neu\r\n");
+}
+
+TEST_F(TextFileTest, ErrorsNameTheFile)
+{
+    const std::string missing = file("fehlt/x.txt");
+    try {
+        ui::readTextFile(missing, 1, 1);
+        ADD_FAILURE() << "no error";
+    } catch (const ui::FileError& e) {
+        EXPECT_EQ(std::string(e.what()), "Datei " + missing + " kann nicht geöffnet werden");
+    }
+    try {
+        ui::writeTextFile(missing, { "x" });
+        ADD_FAILURE() << "no error";
+    } catch (const ui::FileError& e) {
+        EXPECT_EQ(std::string(e.what()), "Datei " + missing + " kann nicht erstellt werden");
+    }
+}
+
+} // namespace
