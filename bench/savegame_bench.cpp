@@ -1,0 +1,80 @@
+#include "app/form1.h"
+#include "board/cell_index.h"
+#include "savegame/current_file_name.h"
+#include "savegame/reader.h"
+#include "savegame/writer.h"
+#include "tests/support/game_fixture.h"
+#include "ui/application.h"
+#include "ui/headless_desktop.h"
+#include "ui/input.h"
+#include "ui/random.h"
+
+#include <benchmark/benchmark.h>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace {
+
+// A game in full swing: started, then every third cell shot, so both grids
+// hold every kind of word.
+struct SavedGame {
+    ui::HeadlessDesktop desktop;
+    std::unique_ptr<TForm1> form;
+
+    SavedGame()
+    {
+        testing_support::resetModuleState();
+        ui::Application::instance().setDesktop(&desktop);
+        form = std::make_unique<TForm1>();
+        ui::random::setClockForTesting([] { return std::uint64_t(3); });
+        ui::sendClick(*form->Button1);
+        ui::random::setClockForTesting({});
+        for (int k = 0; k < board::kCellCount; k += 3)
+            ui::sendMouseDown(*form->GroupBox3, ui::MouseButton::Left, ui::ShiftNone,
+                board::cellLeft(k) + 7, board::cellTop(k) + 7);
+    }
+    ~SavedGame() { ui::Application::instance().setDesktop(nullptr); }
+};
+
+// The writer's 4,064 lines into the line buffer and the reader restoring
+// the game from them.
+void BM_WriteAndReadInMemory(benchmark::State& state)
+{
+    SavedGame game;
+    for (auto _ : state) {
+        game.form->Memo2->clear();
+        savegame::writeGame(*game.form, *game.form->Memo2);
+        benchmark::DoNotOptimize(savegame::readGame(*game.form, *game.form->Memo2));
+    }
+}
+BENCHMARK(BM_WriteAndReadInMemory)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true);
+
+// "Speichern" to the remembered file and "Öffnen..." of it, as the player
+// gives them, through a file in a temporary folder.
+void BM_SaveAndOpenFile(benchmark::State& state)
+{
+    namespace fs = std::filesystem;
+    std::string pattern = (fs::temp_directory_path() / "tovrandel-bench-XXXXXX").string();
+    const fs::path dir = ::mkdtemp(pattern.data());
+    SavedGame game;
+    CurrentFileName = (dir / "spiel.txt").string();
+    for (auto _ : state) {
+        ui::sendClick(*game.form->Speichern1);
+        game.desktop.fileAnswers.push_back(CurrentFileName);
+        ui::sendClick(*game.form->ffnen1);
+    }
+    if (!game.desktop.errors.empty())
+        state.SkipWithError(game.desktop.errors.front().c_str());
+    fs::remove_all(dir);
+}
+BENCHMARK(BM_SaveAndOpenFile)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true);
+
+} // namespace
