@@ -186,8 +186,6 @@ TEST_F(SaveGameFormatTest, WriterRightAfterStartUp)
 TEST_F(SaveGameFormatTest, WriterRightAfterGameStart)
 {
     startGame(7);
-    if (form->Button1->enabled())
-        GTEST_SKIP() << "game start is not built yet";
     const std::vector<std::string> lines = written();
     ASSERT_EQ(lines.size(), savegame::kLineCount);
     EXPECT_EQ(std::vector<std::string>(lines.begin() + 7, lines.begin() + 14),
