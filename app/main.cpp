@@ -1,11 +1,19 @@
 #include "app/form1.h"
 #include "ui/application.h"
+#include "ui/qt/qt_desktop.h"
 
-int main()
+int main(int argc, char** argv)
 {
+    ui::qt::QtDesktop desktop(argc, argv);
     ui::Application& app = ui::Application::instance();
-    TForm1 Form1;
-    app.setMainForm(&Form1);
-    app.run();
+    app.setDesktop(&desktop);
+    {
+        // The window with all its controls is released before the desktop.
+        TForm1 Form1;
+        app.setMainForm(&Form1);
+        app.run();
+        app.setMainForm(nullptr);
+    }
+    app.setDesktop(nullptr);
     return 0;
 }

@@ -1,0 +1,141 @@
+#include "ui/qt/qt_desktop.h"
+
+#include "ui/application.h"
+#include "ui/file_dialog.h"
+#include "ui/form.h"
+#include "ui/qt/realise.h"
+#include "ui/qt/style.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QIcon>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTranslator>
+
+namespace ui::qt {
+
+namespace {
+
+// "Textdateien|*.txt|Alle|*.*" becomes "Textdateien (*.txt);;Alle (*.*)".
+QString toNameFilters(const std::string& filter)
+{
+    const QStringList parts = toQString(filter).split(QLatin1Char('|'));
+    QStringList filters;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        QString patterns = parts[i + 1];
+        patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
+        filters << parts[i] + QStringLiteral(" (") + patterns + QLatin1Char(')');
+    }
+    return filters.join(QStringLiteral(";;"));
+}
+
+} // namespace
+
+QtDesktop::QtDesktop(int& argc, char** argv)
+{
+    if (!QApplication::instance())
+        app_ = std::make_unique<QApplication>(argc, argv);
+    // Only the main form's closing ends the application.
+    QApplication::setQuitOnLastWindowClosed(false);
+    QGuiApplication::setDesktopFileName(QStringLiteral("io.github.tovrandel.Tovrandel"));
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("tovrandel")));
+
+    // The player reads German, whatever the system's language.
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    translator_ = std::make_unique<QTranslator>();
+    translationsLoaded_ = translator_->load(
+        QStringLiteral("qtbase_de"), QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+    if (translationsLoaded_)
+        QCoreApplication::installTranslator(translator_.get());
+}
+
+QtDesktop::~QtDesktop()
+{
+    if (translationsLoaded_)
+        QCoreApplication::removeTranslator(translator_.get());
+}
+
+QWidget* QtDesktop::dialogParent() const
+{
+    if (QWidget* modal = QApplication::activeModalWidget())
+        return modal;
+    if (ui::Form* form = ui::Application::instance().mainForm())
+        if (QWidget* w = widgetOf(*form); w && w->isVisible())
+            return w;
+    return QApplication::activeWindow();
+}
+
+bool QtDesktop::runFileDialog(ui::FileDialog& dialog)
+{
+    // Qt's own dialog, so that it looks and behaves the same everywhere and
+    // speaks German with Qt's translations. Title and folder are the
+    // standard ones.
+    QFileDialog box(dialogParent());
+    box.setOption(QFileDialog::DontUseNativeDialog);
+    // The save commands ask before overwriting, not the dialog.
+    box.setOption(QFileDialog::DontConfirmOverwrite);
+    box.setNameFilter(toNameFilters(dialog.filter()));
+    box.setDefaultSuffix(toQString(dialog.defaultExt()));
+    if (dialog.mode() == ui::FileDialog::Mode::Open) {
+        // The name of a file that does not exist is let through too; opening
+        // it reports the error.
+        box.setFileMode(QFileDialog::AnyFile);
+        box.setAcceptMode(QFileDialog::AcceptOpen);
+    } else {
+        box.setFileMode(QFileDialog::AnyFile);
+        box.setAcceptMode(QFileDialog::AcceptSave);
+    }
+    if (!dialog.fileName().empty())
+        box.selectFile(toQString(dialog.fileName()));
+    if (box.exec() != QDialog::Accepted)
+        return false;
+    const QStringList chosen = box.selectedFiles();
+    if (chosen.isEmpty() || chosen.first().isEmpty())
+        return false;
+    dialog.setFileName(chosen.first().toStdString());
+    return true;
+}
+
+bool QtDesktop::confirm(const std::string& text)
+{
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Bestätigung"), toQString(text),
+        QMessageBox::Yes | QMessageBox::No, dialogParent());
+    // A file name is shown as it is, never read as markup.
+    box.setTextFormat(Qt::PlainText);
+    QAbstractButton* yes = box.button(QMessageBox::Yes);
+    QAbstractButton* no = box.button(QMessageBox::No);
+    yes->setText(QStringLiteral("&Ja"));
+    no->setText(QStringLiteral("&Nein"));
+    box.setDefaultButton(static_cast<QPushButton*>(yes));
+    box.setEscapeButton(no);
+    box.exec();
+    return box.clickedButton() == yes;
+}
+
+void QtDesktop::showError(const std::string& text)
+{
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("Fehler"), toQString(text),
+        QMessageBox::Ok, dialogParent());
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+}
+
+void QtDesktop::runEventLoop(ui::Form& mainForm)
+{
+    if (mainForm.isClosed())
+        return;
+    QWidget* window = realise(mainForm);
+    window->show();
+    QApplication::exec();
+}
+
+void QtDesktop::quit()
+{
+    // Ends the event loop and any dialog's loop inside it.
+    QCoreApplication::exit(0);
+}
+
+} // namespace ui::qt

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "ui/desktop.h"
+
+#include <memory>
+
+class QApplication;
+class QTranslator;
+class QWidget;
+
+namespace ui::qt {
+
+// The real desktop: Qt's application object, its event loop, and Qt's own
+// dialogs and boxes in German.
+class QtDesktop : public ui::Desktop {
+public:
+    // Creates the QApplication unless one exists already. argc must outlive
+    // the desktop.
+    QtDesktop(int& argc, char** argv);
+    ~QtDesktop() override;
+
+    bool runFileDialog(ui::FileDialog& dialog) override;
+    bool confirm(const std::string& text) override;
+    void showError(const std::string& text) override;
+    void runEventLoop(ui::Form& mainForm) override;
+    void quit() override;
+
+    // Whether Qt's German texts were found.
+    bool translationsLoaded() const { return translationsLoaded_; }
+
+private:
+    QWidget* dialogParent() const;
+
+    std::unique_ptr<QApplication> app_;
+    std::unique_ptr<QTranslator> translator_;
+    bool translationsLoaded_ = false;
+};
+
+} // namespace ui::qt

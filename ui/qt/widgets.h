@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QMainWindow>
+#include <QRegion>
+#include <QWidget>
+
+class QPainter;
+
+namespace ui {
+class Control;
+class Form;
+} // namespace ui
+
+namespace ui::qt {
+
+// Paints a container's visible graphic children (shapes and labels) that
+// meet the region, in the order they were made, so later ones lie above.
+void paintGraphicChildren(QPainter& painter, const ui::Control& container, const QRegion& region);
+
+// The widget of a form's client area, a panel or a group box: it paints its
+// background, its frame and its graphic children, and turns mouse presses
+// into presses on the control.
+class ContainerWidget : public QWidget {
+public:
+    enum class Frame { None, RaisedBevel, GroupBox };
+
+    ContainerWidget(ui::Control& control, Frame frame, QWidget* parent);
+
+    // The control is going away; from now on this widget shows and sends
+    // nothing.
+    void detach() { control_ = nullptr; }
+
+    // Sets the palette without repainting: a container looks the same
+    // enabled or not, so changing its state must not repaint a whole board.
+    void setPaletteQuietly(const QPalette& palette);
+
+protected:
+    void changeEvent(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+private:
+    void paintFrame(QPainter& painter);
+
+    ui::Control* control_;
+    Frame frame_;
+    bool quiet_ = false;
+};
+
+// A form's top-level window. Its close box closes the form.
+class FormWindow : public QMainWindow {
+public:
+    explicit FormWindow(ui::Form& form);
+    void detach() { form_ = nullptr; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    ui::Form* form_;
+};
+
+} // namespace ui::qt
