@@ -7,6 +7,8 @@ namespace ui {
 bool HeadlessDesktop::runFileDialog(FileDialog& dialog)
 {
     ++fileDialogsRun;
+    if (afterFileDialog)
+        afterFileDialog();
     if (fileAnswers.empty())
         return false;
     std::optional<std::string> answer = fileAnswers.front();

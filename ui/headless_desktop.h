@@ -3,6 +3,7 @@
 #include "ui/desktop.h"
 
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,12 +18,14 @@ public:
     bool runFileDialog(FileDialog& dialog) override;
     bool confirm(const std::string& text) override;
     void showError(const std::string& text) override;
-    void runEventLoop(Form&) override {}
-    void quit() override {}
+    void runEventLoop(Form&) override { }
+    void quit() override { }
 
     // A chosen file name, or nullopt for a cancelled dialog.
     std::deque<std::optional<std::string>> fileAnswers;
     std::deque<bool> confirmAnswers;
+    // Runs as a file dialog closes, for what the world does meanwhile.
+    std::function<void()> afterFileDialog;
 
     std::vector<std::string> errors;
     std::vector<std::string> questions;

@@ -404,6 +404,14 @@ TEST_F(SaveGameCommandsTest, SaveFailures)
                     return path;
                 return ::geteuid() == 0 ? std::string() : std::string("/dev/null");
             } },
+        { "a folder that vanished after the dialog",
+            [](SaveGameCommandsTest& t) {
+                // Outside the folder whose contents the case compares.
+                const std::string folder = t.dir.path().string() + "-weg";
+                fs::create_directory(folder);
+                t.desktop.afterFileDialog = [folder] { fs::remove_all(folder); };
+                return folder + "/spiel.txt";
+            } },
         { "a full disk", existing("voll.txt", 0644),
             [](const std::function<void()>& command) {
                 // The size limit stands in for a full disk: a write past it
@@ -420,6 +428,7 @@ TEST_F(SaveGameCommandsTest, SaveFailures)
             } },
     };
 
+    int saved = 0;
     for (const Case& c : cases) {
         for (const bool remembered : { false, true }) {
             SCOPED_TRACE(std::string(c.name) + (remembered ? ", Speichern" : ", Speichern unter"));
@@ -434,6 +443,11 @@ TEST_F(SaveGameCommandsTest, SaveFailures)
             const GameState before = captureState(*form);
 
             desktop.confirmAnswers.push_back(true);
+            if (remembered && desktop.afterFileDialog) {
+                // No dialog to wait for: the folder is gone before the save.
+                desktop.afterFileDialog();
+                desktop.afterFileDialog = {};
+            }
             auto command = [&] {
                 if (remembered)
                     save();
@@ -451,6 +465,15 @@ TEST_F(SaveGameCommandsTest, SaveFailures)
             if (fs::is_regular_file(target)) {
                 EXPECT_EQ(readBytes(target), oldBytes);
             }
+
+            // The game goes on and saves elsewhere.
+            desktop.afterFileDialog = {};
+            const std::string elsewhere = dir.file("anderswo-" + std::to_string(++saved) + ".txt");
+            saveAs(elsewhere);
+            EXPECT_EQ(desktop.errors.size(), 1u);
+            EXPECT_EQ(readBytes(elsewhere), gameBytes());
+            EXPECT_EQ(CurrentFileName, elsewhere);
+            shoot(1001);
         }
     }
 }
