@@ -9,7 +9,7 @@ packages=(
   libgl-dev
   fonts-crosextra-carlito fonts-urw-base35 fonts-liberation2 fontconfig
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth xdotool x11-utils imagemagick
+  xvfb xauth xdotool x11-utils imagemagick python3
   desktop-file-utils appstream dpkg-dev librsvg2-bin
 )
 if [ "${1:-}" = "--dev" ]; then

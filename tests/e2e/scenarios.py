@@ -108,7 +108,7 @@ def save_file(g, how, path, what):
 
 
 def no_other_window(g, what):
-    others = g.other_windows()
+    others = g.dialogs()
     expect(not others, what, "no dialog", others)
 
 
@@ -132,7 +132,7 @@ def whole_game(program, work, shots):
     order = [k for s in FLEET for k in s.cells]  # ship by ship
     first = FLEET[0].cells
 
-    with XServer() as xs, Game(xs, program, work, shots) as g:
+    with XServer(work) as xs, Game(xs, program, work, shots) as g:
         hl = g.highlight
         g.wait_shot("the window as at start-up", all_of(
             labels_are({"Label4"}), cells_are({k: hl for k in range(CELLS)})))
@@ -147,6 +147,11 @@ def whole_game(program, work, shots):
         g.wait_shot("a hit after a miss: green cell, the miss black, \"Treffer!\"",
                     all_of(cells_are({first[0]: CL_GREEN, miss1: CL_BLACK}),
                            labels_are({"Label1"})))
+        # Not shots: the right and the middle button, and presses on shot
+        # cells. The counters in the saved file below would show them.
+        g.shoot([first[1]], button=3)
+        g.shoot([first[1]], button=2)
+        g.shoot([miss1, first[0]])
         g.shoot([first[1]])
         shot = g.wait_shot("a second hit", cells_are({first[1]: CL_GREEN}))
         frame = settled_hit_colour(shot, first[0], hl)
@@ -216,8 +221,9 @@ def save_reset_open(program, work, shots):
     path2 = os.path.join(work, "weiter.txt")
     targets = [0, 44, 1012, 1980, 2024, 506]
 
-    with XServer() as xs, Game(xs, program, work, shots) as g:
+    with XServer(work) as xs, Game(xs, program, work, shots) as g:
         hl = g.highlight
+        g.shoot([1100])  # before the start: the board takes nothing
         g.click_rect(BUTTON1)
         g.wait_shot("\"Spiel starten\" hides \"Starte das Spiel!\"", labels_are(set()))
         g.shoot(targets)
@@ -294,6 +300,14 @@ def save_reset_open(program, work, shots):
                f"words of the new hit, {cell_name(intact)}", ("gruen", "gray"),
                (again.player[intact], again.fleet[intact]))
 
+        # The reset forgets the file name: "Speichern" asks for one again.
+        g.click_rect(BUTTON2)
+        save_by_keys(g)
+        dlg = g.wait_dialog("the save dialog of \"Speichern\" after the reset")
+        g.focus(dlg)
+        g.keys("Escape")
+        g.wait_gone("the save dialog to close after Escape", dlg.id)
+
 
 # --- (3) "&Nein" keeps the old file ----------------------------------------------
 
@@ -305,7 +319,7 @@ def overwrite_no(program, work, shots):
     with open(path, "wb") as f:
         f.write(old)
 
-    with XServer() as xs, Game(xs, program, work, shots) as g:
+    with XServer(work) as xs, Game(xs, program, work, shots) as g:
         g.click_rect(BUTTON1)
         g.wait_shot("the game started", labels_are(set()))
         g.shoot([1012])
@@ -375,7 +389,7 @@ def refused_file(program, work, shots):
         ("missing.txt", None, open_by_keys, "error box"),
     ]
 
-    with XServer() as xs, Game(xs, program, work, shots) as g:
+    with XServer(work) as xs, Game(xs, program, work, shots) as g:
         g.click_rect(BUTTON1)
         g.wait_shot("the game started", labels_are(set()))
         g.shoot([100, 101, 102])
@@ -447,7 +461,7 @@ def close_ways(program, work, shots):
                       ("the window's close request", by_close_request)):
         sub = os.path.join(work, name.replace("&", "").replace(" ", "-").replace("'", ""))
         try:
-            with XServer() as xs, Game(xs, program, sub, shots) as g:
+            with XServer(sub) as xs, Game(xs, program, sub, shots) as g:
                 how(g)
                 code = g.wait_exit(name)
                 expect(code == 0, f"exit code after {name}", 0,

@@ -205,6 +205,9 @@ class XServer:
     """A virtual X server of our own, without a window manager, on a display
     number it picks itself, so tests can run side by side."""
 
+    def __init__(self, work=None):
+        self.work = work
+
     def __enter__(self):
         for tool in ("Xvfb", "xdotool", "import", "convert", "xprop"):
             if not shutil.which(tool):
@@ -248,7 +251,12 @@ class XServer:
         self.env.pop("QT_QPA_PLATFORM", None)
         return self
 
-    def __exit__(self, *exc):
+    def __exit__(self, kind, value, tb):
+        if self.work and kind is not None and issubclass(kind, Failure):
+            # The whole screen shows dialogs and menus that window shots miss.
+            path = os.path.join(self.work, "failure-screen.png")
+            if self.run("import", "-window", "root", path, check=False) is not None:
+                log(f"the screen at the failure: {path}")
         self.proc.terminate()
         try:
             self.proc.wait(timeout=5)
@@ -258,7 +266,7 @@ class XServer:
         return False
 
     def run(self, *args, check=True):
-        p = subprocess.run(list(args), env=self.env, capture_output=True, text=True)
+        p = subprocess.run(list(args), env=self.env, capture_output=True, text=True, timeout=30)
         if check and p.returncode != 0:
             raise Failure(f"{' '.join(args)} failed ({p.returncode}): {p.stderr.strip()}")
         return p.stdout
@@ -359,6 +367,11 @@ class Game:
                              m.group(1).encode())
                 return raw.decode("utf-8", "replace")
         return ""
+
+    def dialogs(self):
+        """The program's visible windows big enough to be a dialog (not a
+        tooltip)."""
+        return [w for w in self.other_windows() if w.w > 150 and w.h > 80]
 
     def other_windows(self):
         """The program's visible top-level windows besides the main one."""
@@ -528,8 +541,8 @@ class Game:
 
     def wait_dialog(self, what, name=None):
         def probe():
-            for w in self.other_windows():
-                if w.w > 150 and w.h > 80 and (name is None or w.name == name):
+            for w in self.dialogs():
+                if name is None or w.name == name:
                     return w
             return None
 
