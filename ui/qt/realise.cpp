@@ -41,24 +41,6 @@ QRect toQRect(const ui::Rect& r)
     return QRect(r.left, r.top, r.width, r.height);
 }
 
-// A caption as a widget without mnemonics of its own shows it: "&&" is an
-// ampersand, a single one only marks the access key.
-QString withoutMnemonic(const std::string& caption)
-{
-    const QString text = toQString(caption);
-    QString out;
-    out.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i] == QLatin1Char('&')) {
-            if (i + 1 < text.size() && text[i + 1] == QLatin1Char('&'))
-                out += QLatin1Char('&'), ++i;
-            continue;
-        }
-        out += text[i];
-    }
-    return out;
-}
-
 // Puts a control's colour into a palette role unless it is the desktop's
 // colour that the role inherits anyway; inherited roles follow the desktop.
 void setRole(QPalette& palette, QPalette::ColorRole role, ui::Color color,
@@ -187,7 +169,7 @@ void repaintChild(QWidget* widget, const ui::Control& child, ui::Property proper
     default:
         return;
     }
-    widget->update(toQRect(child.bounds()));
+    widget->update(paintedRect(child));
 }
 
 QPalette containerPalette(bool enabled)
@@ -347,7 +329,7 @@ QToolButton* makeToolButton(ui::SpeedButton& button, QWidget* parent)
 class StaticTextPeer : public WidgetPeer {
 public:
     StaticTextPeer(ui::StaticText& text, QWidget* parent)
-        : WidgetPeer(text, new QLabel(parent))
+        : WidgetPeer(text, new CaptionLabel(parent))
     {
         label()->setTextFormat(Qt::PlainText);
         label()->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -355,7 +337,10 @@ public:
 
 protected:
     QLabel* label() const { return static_cast<QLabel*>(widget_.data()); }
-    void syncCaption() override { label()->setText(withoutMnemonic(control_.caption())); }
+    void syncCaption() override
+    {
+        label()->setText(withoutMnemonic(toQString(control_.caption())));
+    }
     void syncColors() override
     {
         QPalette p;

@@ -1,6 +1,10 @@
 #include "ui/qt/style.h"
 
 #include <QApplication>
+#include <QHash>
+#include <QImage>
+#include <QPainter>
+#include <algorithm>
 
 namespace ui::qt {
 
@@ -60,6 +64,85 @@ QFont toQFont(const ui::Font& font)
 QString toQString(const std::string& utf8)
 {
     return QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
+}
+
+namespace {
+
+// The shift along one axis that brings [low, high] inside [0, size).
+int shiftInside(int low, int high, int size)
+{
+    const int roomAfter = size - 1 - high;
+    if (low < 0)
+        return std::min(-low, std::max(0, roomAfter));
+    if (roomAfter < 0)
+        return -std::min(-roomAfter, low);
+    return 0;
+}
+
+} // namespace
+
+QRect captionInk(const QFont& font, const QString& text)
+{
+    static QHash<QString, QRect> cache;
+    const QString key = font.key() + QLatin1Char('\x1f') + text;
+    if (auto it = cache.constFind(key); it != cache.constEnd())
+        return *it;
+    const QFontMetrics metrics(font);
+    // Room for overhangs on every side of the line.
+    const int pad = metrics.height();
+    QImage image(metrics.horizontalAdvance(text) + 2 * pad, metrics.height() + 2 * pad,
+        QImage::Format_Alpha8);
+    image.fill(0);
+    {
+        QPainter p(&image);
+        p.setFont(font);
+        p.setPen(Qt::black);
+        p.drawText(QRect(pad, pad, image.width() - pad, metrics.height()),
+            Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, text);
+    }
+    int left = image.width(), right = -1, top = image.height(), bottom = -1;
+    for (int y = 0; y < image.height(); ++y) {
+        const uchar* line = image.constScanLine(y);
+        for (int x = 0; x < image.width(); ++x) {
+            if (!line[x])
+                continue;
+            left = std::min(left, x);
+            right = std::max(right, x);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
+    }
+    const QRect ink = right < 0
+        ? QRect()
+        : QRect(QPoint(left - pad, top - pad), QPoint(right - pad, bottom - pad));
+    cache.insert(key, ink);
+    return ink;
+}
+
+QPoint captionOffset(const QFont& font, const QString& text, QSize box)
+{
+    if (text.isEmpty() || text.contains(QLatin1Char('\n')))
+        return {};
+    const QRect ink = captionInk(font, text);
+    if (ink.isNull())
+        return {};
+    return QPoint(shiftInside(ink.left(), ink.right(), box.width()),
+        shiftInside(ink.top(), ink.bottom(), box.height()));
+}
+
+QString withoutMnemonic(const QString& caption)
+{
+    QString out;
+    out.reserve(caption.size());
+    for (qsizetype i = 0; i < caption.size(); ++i) {
+        if (caption[i] == QLatin1Char('&')) {
+            if (i + 1 < caption.size() && caption[i + 1] == QLatin1Char('&'))
+                out += QLatin1Char('&'), ++i;
+            continue;
+        }
+        out += caption[i];
+    }
+    return out;
 }
 
 QPalette ungreyedPalette(const QPalette& base)

@@ -5,7 +5,11 @@
 
 #include <QColor>
 #include <QFont>
+#include <QFontMetrics>
 #include <QPalette>
+#include <QPoint>
+#include <QRect>
+#include <QSize>
 #include <QString>
 #include <string>
 
@@ -26,6 +30,25 @@ QColor resolveColor(ui::Color color);
 QFont toQFont(const ui::Font& font);
 
 QString toQString(const std::string& utf8);
+
+// The pixels a top-left aligned, single-line caption really inks, relative
+// to the top-left of its line; measured by drawing it once, since font
+// metrics are a pixel off either way for some glyphs.
+QRect captionInk(const QFont& font, const QString& text);
+
+// Where a caption's ink would stick out of its box by a pixel or two (an
+// italic's overhang, a long descender of a stand-in font), the offset that
+// moves it back inside, as far as the room on the other side allows. Zero
+// for a caption that fits as it is.
+QPoint captionOffset(const QFont& font, const QString& text, QSize box);
+
+// How far a label's ink may reach beyond its bounds when even the offset
+// cannot bring it inside; a label repaints this much around itself.
+inline constexpr int kLabelOverhang = 2;
+
+// A caption as the player sees it: "&&" is an ampersand, a single one only
+// marks the access key.
+QString withoutMnemonic(const QString& caption);
 
 // A palette whose disabled colours are its active ones: the contents of a
 // disabled container take no input but keep their look.

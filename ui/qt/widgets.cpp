@@ -60,21 +60,21 @@ void paintShape(QPainter& p, const ui::Shape& shape, ColorCache& colors)
         p.fillRect(r.adjusted(1, 1, -1, -1), colors(shape.brushColor()));
 }
 
-void paintLabel(
-    QPainter& p, const ui::Label& label, const QPalette& palette, std::optional<ui::Font>& lastFont)
+void paintLabel(QPainter& p, const ui::Label& label, const QPalette& palette,
+    std::optional<ui::Font>& lastFont, QFont& font)
 {
     if (label.caption().empty())
         return;
     if (!lastFont || !(*lastFont == label.font())) {
-        p.setFont(toQFont(label.font()));
+        font = toQFont(label.font());
         lastFont = label.font();
     }
     // A label greys out only when it is disabled itself, not for its
     // container's sake.
-    p.setPen(label.enabled() ? resolveColor(label.font().color)
-                             : palette.color(QPalette::Disabled, QPalette::WindowText));
-    p.drawText(toQRect(label.bounds()), Qt::AlignLeft | Qt::AlignTop | Qt::TextShowMnemonic,
-        toQString(label.caption()));
+    const QColor colour = label.enabled() ? resolveColor(label.font().color)
+                                          : palette.color(QPalette::Disabled, QPalette::WindowText);
+    drawCaption(
+        p, toQRect(label.bounds()), font, colour, toQString(label.caption()), kLabelOverhang);
 }
 
 std::optional<ui::MouseButton> toMouseButton(Qt::MouseButton b)
@@ -105,21 +105,52 @@ ui::ShiftState toShiftState(Qt::KeyboardModifiers m)
 
 } // namespace
 
+QRect paintedRect(const ui::Control& child)
+{
+    const QRect r = toQRect(child.bounds());
+    if (dynamic_cast<const ui::Label*>(&child))
+        return r.adjusted(-kLabelOverhang, -kLabelOverhang, kLabelOverhang, kLabelOverhang);
+    return r;
+}
+
 void paintGraphicChildren(QPainter& painter, const ui::Control& container, const QRegion& region)
 {
     ColorCache colors;
     std::optional<ui::Font> lastFont;
+    QFont font;
     const QPalette palette = QApplication::palette();
     for (const ui::Control* child : container.children()) {
         if (!child->isGraphic() || !child->visible())
             continue;
-        if (!region.intersects(toQRect(child->bounds())))
+        if (!region.intersects(paintedRect(*child)))
             continue;
         if (auto* shape = dynamic_cast<const ui::Shape*>(child))
             paintShape(painter, *shape, colors);
         else if (auto* label = dynamic_cast<const ui::Label*>(child))
-            paintLabel(painter, *label, palette, lastFont);
+            paintLabel(painter, *label, palette, lastFont, font);
     }
+}
+
+void drawCaption(QPainter& p, const QRect& box, const QFont& font, const QColor& colour,
+    const QString& caption, int overhang)
+{
+    const QPoint offset = captionOffset(font, withoutMnemonic(caption), box.size());
+    p.save();
+    p.setClipRect(box.adjusted(-overhang, -overhang, overhang, overhang), Qt::IntersectClip);
+    p.setFont(font);
+    p.setPen(colour);
+    p.drawText(box.translated(offset),
+        Qt::AlignLeft | Qt::AlignTop | Qt::TextShowMnemonic | Qt::TextDontClip, caption);
+    p.restore();
+}
+
+void CaptionLabel::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    // The text is already free of access-key marks.
+    QString caption = text();
+    caption.replace(QLatin1Char('&'), QStringLiteral("&&"));
+    drawCaption(p, contentsRect(), font(), palette().color(foregroundRole()), caption, 0);
 }
 
 ContainerWidget::ContainerWidget(ui::Control& control, Frame frame, QWidget* parent)

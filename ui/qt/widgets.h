@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QLabel>
 #include <QMainWindow>
 #include <QRegion>
 #include <QWidget>
@@ -16,6 +17,24 @@ namespace ui::qt {
 // Paints a container's visible graphic children (shapes and labels) that
 // meet the region, in the order they were made, so later ones lie above.
 void paintGraphicChildren(QPainter& painter, const ui::Control& container, const QRegion& region);
+
+// Draws a caption left and top aligned in its box, moved back inside by the
+// pixel that a stand-in font's ink would stick out, and clipped to the box
+// grown by the overhang.
+void drawCaption(QPainter& painter, const QRect& box, const QFont& font, const QColor& colour,
+    const QString& caption, int overhang);
+
+// The area a graphic child paints: a label's ink may overhang its bounds.
+QRect paintedRect(const ui::Control& child);
+
+// A static text: a QLabel that draws its caption as labels do.
+class CaptionLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
 
 // The widget of a form's client area, a panel or a group box: it paints its
 // background, its frame and its graphic children, and turns mouse presses

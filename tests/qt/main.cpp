@@ -1,0 +1,32 @@
+// The Qt back end's tests run on Qt's offscreen screen. The platform must be
+// chosen before the application object exists, and ctest lists the tests by
+// running this program before any ENVIRONMENT property applies.
+#include "tests/qt/qt_fixture.h"
+
+#include <QByteArray>
+#include <QtGlobal>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+int savedArgc = 0;
+std::unique_ptr<ui::qt::QtDesktop> desktop;
+
+} // namespace
+
+ui::qt::QtDesktop& qtTestDesktop()
+{
+    return *desktop;
+}
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen"));
+    testing::InitGoogleTest(&argc, argv);
+    savedArgc = argc;
+    desktop = std::make_unique<ui::qt::QtDesktop>(savedArgc, argv);
+    const int result = RUN_ALL_TESTS();
+    desktop.reset();
+    return result;
+}

@@ -1,0 +1,99 @@
+#include "tests/qt/qt_fixture.h"
+
+#include "tests/support/game_fixture.h"
+#include "ui/application.h"
+#include "ui/qt/realise.h"
+#include "ui/random.h"
+
+#include <QApplication>
+#include <QTest>
+#include <QTimer>
+
+namespace qt_testing {
+
+void QtWindowTest::SetUp()
+{
+    testing_support::resetModuleState();
+    ui::Application& app = ui::Application::instance();
+    app.resetForTesting();
+    app.setDesktop(&qtTestDesktop());
+    form = std::make_unique<TForm1>();
+    app.setMainForm(form.get());
+    window = ui::qt::realise(*form);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    settle();
+}
+
+void QtWindowTest::TearDown()
+{
+    ui::Application& app = ui::Application::instance();
+    form.reset();
+    window = nullptr;
+    app.resetForTesting();
+    app.setDesktop(nullptr);
+    ui::random::setClockForTesting({});
+    testing_support::resetModuleState();
+    settle();
+}
+
+QWidget* QtWindowTest::widget(const ui::Control& control) const
+{
+    QWidget* w = ui::qt::widgetOf(control);
+    EXPECT_NE(w, nullptr) << control.name();
+    return w;
+}
+
+QPoint QtWindowTest::inWindow(const ui::Control& container, QPoint p) const
+{
+    return widget(container)->mapTo(window, p);
+}
+
+void QtWindowTest::mousePress(
+    const ui::Control& container, QPoint p, Qt::MouseButton button, Qt::KeyboardModifiers modifiers)
+{
+    QTest::mousePress(window->windowHandle(), button, modifiers, inWindow(container, p));
+}
+
+void QtWindowTest::mouseRelease(const ui::Control& container, QPoint p, Qt::MouseButton button)
+{
+    QTest::mouseRelease(window->windowHandle(), button, Qt::NoModifier, inWindow(container, p));
+}
+
+void QtWindowTest::settle()
+{
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+}
+
+void whenModal(std::function<void(QWidget*)> act)
+{
+    auto* poll = new QTimer;
+    poll->setInterval(5);
+    QObject::connect(poll, &QTimer::timeout, [poll, act] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || !modal->isVisible())
+            return;
+        poll->stop();
+        poll->deleteLater();
+        act(modal);
+        // Whatever is still open a while later was not meant to be. The
+        // timer dies with the dialog.
+        QTimer::singleShot(5000, modal, [modal] {
+            ADD_FAILURE() << "a dialog stayed open: " << modal->windowTitle().toStdString();
+            for (int i = 0; i < 5; ++i)
+                if (QWidget* open = QApplication::activeModalWidget())
+                    open->close();
+        });
+    });
+    poll->start();
+}
+
+QRect toQRect(const ui::Rect& r)
+{
+    return QRect(r.left, r.top, r.width, r.height);
+}
+
+} // namespace qt_testing

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "app/form1.h"
+#include "ui/qt/qt_desktop.h"
+
+#include <QPoint>
+#include <QRect>
+#include <QWidget>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+
+// The one desktop of the test program, made in its main().
+ui::qt::QtDesktop& qtTestDesktop();
+
+namespace qt_testing {
+
+// The game's window realised on the Qt desktop and shown offscreen, as the
+// program has it right after start-up.
+class QtWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    QWidget* widget(const ui::Control& control) const;
+    // A point of a container's client area in the window's coordinates.
+    QPoint inWindow(const ui::Control& container, QPoint p) const;
+    // A press (and release) as the mouse gives it, through the window.
+    void mousePress(const ui::Control& container, QPoint p, Qt::MouseButton button = Qt::LeftButton,
+        Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+    void mouseRelease(
+        const ui::Control& container, QPoint p, Qt::MouseButton button = Qt::LeftButton);
+    // Lets pending repaints and posted events run.
+    static void settle();
+
+    std::unique_ptr<TForm1> form;
+    QWidget* window = nullptr;
+};
+
+// Runs `act` on the modal dialog as soon as one is up. A dialog still open
+// a few seconds after that is closed and the test fails, so a test never
+// hangs on a box it did not expect.
+void whenModal(std::function<void(QWidget*)> act);
+
+QRect toQRect(const ui::Rect& r);
+
+} // namespace qt_testing
