@@ -32,13 +32,13 @@ from tovrandel_e2e import (
     check_fleet,
     expect,
     first_difference,
+    grid_in_place,
     fleet_words,
     labels_are,
     log,
     main,
     rgb,
     wait_file,
-    wait_until,
 )
 
 # The hidden fleet of the prepared game, touching all four corners.
@@ -135,7 +135,7 @@ def whole_game(program, work, shots):
     with XServer(work) as xs, Game(xs, program, work, shots) as g:
         hl = g.highlight
         g.wait_shot("the window as at start-up", all_of(
-            labels_are({"Label4"}), cells_are({k: hl for k in range(CELLS)})))
+            labels_are({"Label4"}), grid_in_place(hl), cells_are({k: hl for k in range(CELLS)})))
 
         open_file(g, open_by_keys, path)
         g.wait_shot("the prepared game opened: no status message", labels_are(set()))
@@ -211,6 +211,7 @@ def whole_game(program, work, shots):
                saved.counters)
         expect(saved.flags == ["1", "0", "0", "0", "1", "1", "1"],
                "flags after one more shot", ["1", "0", "0", "0", "1", "1", "1"], saved.flags)
+        g.close()
 
 
 # --- (2) save, reset, open -----------------------------------------------------
@@ -307,6 +308,7 @@ def save_reset_open(program, work, shots):
         g.focus(dlg)
         g.keys("Escape")
         g.wait_gone("the save dialog to close after Escape", dlg.id)
+        g.close()
 
 
 # --- (3) "&Nein" keeps the old file ----------------------------------------------
@@ -366,6 +368,7 @@ def overwrite_no(program, work, shots):
                "the bytes saved before", "other bytes")
         expect(new == data, "a new file of the unchanged game holds the same bytes",
                "identical", "different")
+        g.close()
 
 
 # --- (4) a refused file changes nothing ------------------------------------------
@@ -436,6 +439,7 @@ def refused_file(program, work, shots):
                 break
         if failures:
             raise Failure("\n".join(failures))
+        g.close()
 
 
 # --- (5) three ways to close ----------------------------------------------------

@@ -189,12 +189,14 @@ class Shot:
 
 
 def first_difference(a, b, rect):
-    """Client position of the first pixel where two screenshots differ in rect."""
+    """Client position of the first pixel where two screenshots differ in
+    rect, or None."""
     x0, y0, w, h = rect
     for y in range(y0, y0 + h):
-        for x in range(x0, x0 + w):
-            if a.at((x, y)) != b.at((x, y)):
-                return (x, y)
+        ra, rb = a.region((x0, y, w, 1)), b.region((x0, y, w, 1))
+        if ra != rb:
+            i = next(i for i in range(len(ra)) if ra[i] != rb[i])
+            return (x0 + i // 3, y)
     return None
 
 
@@ -393,6 +395,20 @@ class Game:
             raise Failure(f"the program still runs {timeout:.0f} s after {what}")
         return code
 
+    def close(self):
+        """Ends the program with the window's close request, as the close box
+        of a window manager would, and checks that it ends cleanly (under the
+        sanitizers this is where leaks would show)."""
+        self._alive()
+        subprocess.run(
+            [sys.executable, os.path.join(HERE, "close_request.py"), self.window.id],
+            env=self.xs.env,
+            check=True,
+        )
+        code = self.wait_exit("the close request")
+        expect(code == 0, "exit code after the close request", 0,
+               f"{code}; output: {self.program_output()}")
+
     def stop(self):
         if self.proc and self.proc.poll() is None:
             self.proc.kill()
@@ -455,13 +471,15 @@ class Game:
         self.click(centre(rect))
 
     def shoot(self, cells, button=1):
-        """One press per cell, in order, in a single stream of input."""
-        args = []
-        for k in cells:
-            x, y = self.screen(cell_centre(k))
-            args += ["mousemove", x, y, "click", button]
-        for i in range(0, len(args), 200):
-            self.xs.xdotool(*args[i : i + 200])
+        """One press per cell, in order, in a single stream of input. (Press
+        and release by hand: xdotool's click waits 100 ms after each.)"""
+        cells = list(cells)
+        for i in range(0, len(cells), 40):  # keeps each command line short
+            args = []
+            for k in cells[i : i + 40]:
+                x, y = self.screen(cell_centre(k))
+                args += ["mousemove", x, y, "mousedown", button, "mouseup", button]
+            self.xs.xdotool(*args)
 
     def focus(self, window):
         """Gives a window the keyboard. Without a window manager nobody else
@@ -621,6 +639,25 @@ def cells_are(expected):
         ]
         return True if not wrong else "; ".join(wrong[:5]) + (
             f" (and {len(wrong) - 5} more)" if len(wrong) > 5 else "")
+
+    return condition
+
+
+def grid_in_place(highlight):
+    """A wait_shot condition: the corner cells lie where the layout puts
+    them, each a 13 x 13 fill inside a one-pixel black outline."""
+
+    def condition(shot):
+        for k in (0, 44, 1980, 2024):
+            x, y, _, _ = cell_rect(k)
+            want = {(0, 0): CL_BLACK, (14, 14): CL_BLACK, (7, 0): CL_BLACK, (0, 7): CL_BLACK,
+                    (1, 1): highlight, (13, 13): highlight, (13, 1): highlight}
+            for (dx, dy), c in want.items():
+                got = shot.at((x + dx, y + dy))
+                if got != c:
+                    return (f"{cell_name(k)} at client {x},{y}: pixel +{dx},+{dy} is"
+                            f" {rgb(got)}, expected {rgb(c)}")
+        return True
 
     return condition
 
