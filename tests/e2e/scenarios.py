@@ -6,7 +6,9 @@ import os
 import subprocess
 import sys
 
-from tovrandel_e2e import (
+sys.dont_write_bytecode = True  # no __pycache__ in the source tree
+
+from tovrandel_e2e import (  # noqa: E402
     BITBTN1,
     BOARD_RECT,
     BUTTON1,
