@@ -131,6 +131,7 @@ def whole_game(program, work, shots):
     path = os.path.join(work, "flotte.txt")
     prepared_game().write(path)
     miss1, miss2 = water(25, 35), water(40, 20)
+    water(40, 21)
     order = [k for s in FLEET for k in s.cells]  # ship by ship
     first = FLEET[0].cells
 
@@ -200,19 +201,22 @@ def whole_game(program, work, shots):
                 if (saved.player[k], saved.fleet[k]) != (want_player[k], want_fleet[k])]
         expect(not diff, "cell words after sinking the fleet", "every cell as shot", diff[:5])
 
-        g.shoot([miss2])
-        g.wait_shot("the shot after the last sinking: \"Du hast alle Schiffe versenkt!\"",
-                    all_of(cells_are({miss2: CL_MAROON, order[-1]: frame}),
+        # Two quick presses on neighbouring cells, the second one taken for
+        # a double click, are two shots.
+        g.press_across_edge(miss2)
+        g.wait_shot("the shots after the last sinking: \"Du hast alle Schiffe versenkt!\"",
+                    all_of(cells_are({miss2: CL_BLACK, miss2 + 1: CL_MAROON,
+                                      order[-1]: frame}),
                            labels_are({"Label3", "Label2"})))
 
         path2 = os.path.join(work, "ende.txt")
         save_file(g, save_as_by_keys, path2, "Speichern unter...")
         saved = SavedGame.parse(wait_file(path2, "the game saved as ende.txt"), path2)
-        expect(saved.counters == ["120", "2", "122", "1903", "10", "0"],
-               "counters after one more shot", ["120", "2", "122", "1903", "10", "0"],
+        expect(saved.counters == ["120", "3", "123", "1902", "10", "0"],
+               "counters after two more shots", ["120", "3", "123", "1902", "10", "0"],
                saved.counters)
         expect(saved.flags == ["1", "0", "0", "0", "1", "1", "1"],
-               "flags after one more shot", ["1", "0", "0", "0", "1", "1", "1"], saved.flags)
+               "flags after two more shots", ["1", "0", "0", "0", "1", "1", "1"], saved.flags)
         g.close()
 
 

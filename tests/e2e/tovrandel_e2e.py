@@ -307,9 +307,16 @@ class Game:
     def start(self):
         self.log_path = os.path.join(self.workdir, "program.log")
         self.log_file = open(self.log_path, "w")
+        # Whatever Qt keeps between runs stays in this run's folder, out of
+        # the user's home and away from the other tests.
+        self.config_dir = os.path.join(self.workdir, "config")
+        runtime = os.path.join(self.workdir, "runtime")
+        os.makedirs(self.config_dir, exist_ok=True)
+        os.makedirs(runtime, mode=0o700, exist_ok=True)
+        env = dict(self.xs.env, XDG_CONFIG_HOME=self.config_dir, XDG_RUNTIME_DIR=runtime)
         self.proc = subprocess.Popen(
             [self.program],
-            env=self.xs.env,
+            env=env,
             cwd=self.workdir,
             stdin=subprocess.DEVNULL,
             stdout=self.log_file,
@@ -415,6 +422,9 @@ class Game:
             self.proc.wait()
         if self.proc:
             self.log_file.close()
+            kept = [os.path.join(d, f) for d, _, fs in os.walk(self.config_dir) for f in fs]
+            if kept:
+                log(f"note: the program left settings behind: {', '.join(kept)}")
 
     def __enter__(self):
         return self.start()
@@ -486,6 +496,14 @@ class Game:
         does, and Qt takes keys only in the window it believes active."""
         self.xs.xdotool("mousemove", window.x + window.w // 2, window.y + 8)
         self.xs.xdotool("windowfocus", "--sync", window.id)
+
+    def press_across_edge(self, k):
+        """Presses cell k near its right edge and at once cell k + 1 near its
+        left edge, 3 px apart: to Qt the second press is a double click."""
+        x, y, _, _ = cell_rect(k)
+        a, b = self.screen((x + 13, y + 7)), self.screen((x + 16, y + 7))
+        self.xs.xdotool("mousemove", a[0], a[1], "mousedown", 1, "mouseup", 1,
+                        "mousemove", b[0], b[1], "mousedown", 1, "mouseup", 1)
 
     def keys(self, *keys):
         self.xs.xdotool("key", "--delay", "30", *keys)
