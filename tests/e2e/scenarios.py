@@ -250,10 +250,9 @@ def save_reset_open(program, work, shots):
         save_file(g, save_as_by_mouse, path, "Speichern unter... (mouse)")
         saved = SavedGame.parse(wait_file(path, "the game saved as stand.txt"), path)
         hits = sum(1 for k in targets if saved.player[k] in ("grau", "gruen"))
-        expect(saved.counters == [str(hits), str(len(targets) - hits), str(len(targets)),
-                                  str(2025 - len(targets)), "0", "10"],
-               "counters of the saved game", [hits, len(targets) - hits, len(targets)],
-               saved.counters)
+        want = [str(hits), str(len(targets) - hits), str(len(targets)),
+                str(2025 - len(targets)), "0", "10"]
+        expect(saved.counters == want, "counters of the saved game", want, saved.counters)
         shot_words = [saved.player[k] for k in targets]
         expect(shot_words[-1] in ("gruen", "rot") and
                all(w in ("grau", "schwarz") for w in shot_words[:-1]),
@@ -289,10 +288,9 @@ def save_reset_open(program, work, shots):
         intact = next(k for k in range(CELLS) if saved.fleet[k] not in ("black", "gray"))
         g.shoot([intact])
         latest = targets[-1]
-        settled_to = CL_BLACK if saved.player[latest] == "rot" else None
         shot = g.wait_shot("a hit on an intact ship cell after opening",
                            all_of(cells_are({intact: CL_GREEN}), labels_are({"Label1"})))
-        if settled_to:
+        if saved.player[latest] == "rot":
             expect(shot.at(cell_centre(latest)) == CL_BLACK, "the saved miss settles black",
                    rgb(CL_BLACK), rgb(shot.at(cell_centre(latest))), shot)
         else:

@@ -183,10 +183,6 @@ class Shot:
             for row in range(y, y + h)
         )
 
-    def board(self):
-        """The colour at the centre of every cell."""
-        return [self.at(cell_centre(k)) for k in range(CELLS)]
-
 
 def first_difference(a, b, rect):
     """Client position of the first pixel where two screenshots differ in
