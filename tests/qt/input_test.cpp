@@ -15,6 +15,7 @@
 #include <QWindow>
 #include <functional>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -167,6 +168,11 @@ struct CloseCase {
     const char* name;
     std::function<void(QtWindowTest&)> close;
 };
+
+void PrintTo(const CloseCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class ClosingTest : public QtWindowTest, public testing::WithParamInterface<CloseCase> {
 public:

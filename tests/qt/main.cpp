@@ -4,6 +4,7 @@
 #include "tests/qt/qt_fixture.h"
 
 #include <QByteArray>
+#include <QString>
 #include <QtGlobal>
 #include <gtest/gtest.h>
 #include <memory>
@@ -12,6 +13,16 @@ namespace {
 
 int savedArgc = 0;
 std::unique_ptr<ui::qt::QtDesktop> desktop;
+QtMessageHandler previousHandler = nullptr;
+
+// The offscreen screen's and the sandbox's chatter, not ours to fix.
+void quietHandler(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (message.contains(QLatin1String("does not support propagateSizeHints"))
+        || message.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR")))
+        return;
+    previousHandler(type, context, message);
+}
 
 } // namespace
 
@@ -24,6 +35,7 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen"));
     testing::InitGoogleTest(&argc, argv);
+    previousHandler = qInstallMessageHandler(quietHandler);
     savedArgc = argc;
     desktop = std::make_unique<ui::qt::QtDesktop>(savedArgc, argv);
     const int result = RUN_ALL_TESTS();
