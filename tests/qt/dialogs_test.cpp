@@ -85,7 +85,7 @@ INSTANTIATE_TEST_SUITE_P(Qt, ConfirmTest,
         ConfirmCase { "AltJ",
             [](QMessageBox* b) {
                 // Access keys work in the active window.
-                QApplication::setActiveWindow(b);
+                b->activateWindow();
                 ASSERT_TRUE(QTest::qWaitForWindowActive(b));
                 QTest::keyClick(b, Qt::Key_J, Qt::AltModifier);
             },

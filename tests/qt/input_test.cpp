@@ -268,7 +268,7 @@ TEST_F(QtWindowTest, ToolButtonsOpenTheirDialogs)
 
 TEST_F(QtWindowTest, TabOrderFocusAndTooltips)
 {
-    QApplication::setActiveWindow(window);
+    window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window));
     QWidget* b1 = widget(*form->Button1);
     QWidget* b2 = widget(*form->Button2);

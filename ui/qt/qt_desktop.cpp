@@ -8,7 +8,6 @@
 
 #include <QApplication>
 #include <QFileDialog>
-#include <QIcon>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QMessageBox>
@@ -40,8 +39,9 @@ QtDesktop::QtDesktop(int& argc, char** argv)
         app_ = std::make_unique<QApplication>(argc, argv);
     // Only the main form's closing ends the application.
     QApplication::setQuitOnLastWindowClosed(false);
+    // Desktops take the window's icon from the menu entry of this name; a
+    // theme lookup of our own would cost start-up time.
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.tovrandel.Tovrandel"));
-    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("tovrandel")));
 
     // The player reads German, whatever the system's language.
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
