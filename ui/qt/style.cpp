@@ -115,6 +115,10 @@ QRect captionInk(const QFont& font, const QString& text)
     const QRect ink = right < 0
         ? QRect()
         : QRect(QPoint(left - pad, top - pad), QPoint(right - pad, bottom - pad));
+    // Captions are few and fixed; a caption that keeps changing must not
+    // make the cache grow without end.
+    if (cache.size() > 4096)
+        cache.clear();
     cache.insert(key, ink);
     return ink;
 }
