@@ -7,6 +7,7 @@
 #include "savegame/writer.h"
 #include "tests/support/game_fixture.h"
 #include "tests/support/game_state.h"
+#include "tests/support/temp_dir.h"
 #include "ui/cp1252.h"
 #include "ui/input.h"
 
@@ -32,57 +33,13 @@
 using testing_support::captureState;
 using testing_support::GameFixture;
 using testing_support::GameState;
+using testing_support::readBytes;
+using testing_support::TempDir;
+using testing_support::writeBytes;
 
 namespace {
 
 namespace fs = std::filesystem;
-
-class TempDir {
-public:
-    TempDir()
-    {
-        std::string pattern = (fs::temp_directory_path() / "tovrandel-cmd-XXXXXX").string();
-        path_ = ::mkdtemp(pattern.data());
-    }
-    ~TempDir()
-    {
-        // Folders a test made read-only must be writable again to go.
-        std::error_code ec;
-        for (const auto& entry : fs::recursive_directory_iterator(path_, ec))
-            if (entry.is_directory(ec))
-                fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add, ec);
-        fs::remove_all(path_, ec);
-    }
-    const fs::path& path() const { return path_; }
-    std::string file(const std::string& name) const { return (path_ / name).string(); }
-
-    // Every name in the folder with its bytes; FIFOs and devices without.
-    std::map<std::string, std::string> contents() const;
-
-private:
-    fs::path path_;
-};
-
-std::string readBytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return { std::istreambuf_iterator<char>(in), {} };
-}
-
-void writeBytes(const std::string& path, const std::string& bytes)
-{
-    std::ofstream(path, std::ios::binary) << bytes;
-}
-
-std::map<std::string, std::string> TempDir::contents() const
-{
-    std::map<std::string, std::string> out;
-    for (const auto& entry : fs::recursive_directory_iterator(path_)) {
-        const std::string name = fs::relative(entry.path(), path_).string();
-        out[name] = entry.is_regular_file() ? readBytes(entry.path().string()) : "";
-    }
-    return out;
-}
 
 std::string cannotOpen(const std::string& path)
 {

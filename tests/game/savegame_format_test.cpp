@@ -9,6 +9,7 @@
 #include "savegame/writer.h"
 #include "tests/support/game_fixture.h"
 #include "tests/support/game_state.h"
+#include "tests/support/temp_dir.h"
 #include "ui/cp1252.h"
 #include "ui/input.h"
 
@@ -25,6 +26,9 @@
 using testing_support::captureState;
 using testing_support::GameFixture;
 using testing_support::GameState;
+using testing_support::readBytes;
+using testing_support::TempDir;
+using testing_support::writeBytes;
 
 namespace {
 
@@ -32,31 +36,6 @@ namespace fs = std::filesystem;
 
 // The header as it lies on disk: "ö" is the single byte 0xF6.
 const std::string kHeaderBytes = "Diese Datei geh\xF6rt zu dem Spiel \"Tovrandel\"";
-
-class TempDir {
-public:
-    TempDir()
-    {
-        std::string pattern = (fs::temp_directory_path() / "tovrandel-save-XXXXXX").string();
-        path_ = ::mkdtemp(pattern.data());
-    }
-    ~TempDir() { fs::remove_all(path_); }
-    std::string file(const std::string& name) const { return (path_ / name).string(); }
-
-private:
-    fs::path path_;
-};
-
-std::string readBytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return { std::istreambuf_iterator<char>(in), {} };
-}
-
-void writeBytes(const std::string& path, const std::string& bytes)
-{
-    std::ofstream(path, std::ios::binary) << bytes;
-}
 
 std::string join(const std::vector<std::string>& lines, const std::string& eol)
 {
