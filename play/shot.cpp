@@ -39,8 +39,9 @@ void TForm1::shape_MouseDown(ui::Control* Sender, ui::MouseButton Button, ui::Sh
     const bool settles = isLatestShotColor(PlayerGrid[LastShot]->brushColor());
     const bool settlesHit = settles && FleetGrid[FleetShot]->brushColor() == ui::clGray;
     const int settledFleetCell = settlesHit ? FleetShot : -1;
+    // Settling paints the previous shot's cells, which the hit test reads.
     const bool pressedUnshot
-        = settles && LastShot == k ? false : pressed->brushColor() == ui::clHighlight;
+        = !(settles && LastShot == k) && pressed->brushColor() == ui::clHighlight;
     const bool hit
         = pressedUnshot && settledFleetCell != k && FleetGrid[k]->brushColor() != ui::clBlack;
     const play::FleetCensus census = play::takeCensus(settledFleetCell, hit ? k : -1);
