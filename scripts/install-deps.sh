@@ -10,7 +10,7 @@ packages=(
   fonts-crosextra-carlito fonts-urw-base35 fonts-liberation2 fontconfig
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool x11-utils imagemagick python3
-  desktop-file-utils appstream dpkg-dev librsvg2-bin
+  desktop-file-utils appstream dpkg-dev file librsvg2-bin
 )
 if [ "${1:-}" = "--dev" ]; then
   packages+=(clang clang-tidy clang-format libclang-rt-14-dev)
