@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -263,6 +264,56 @@ TEST_F(FileDialogTest, RemembersTheNameAndKeepsItOnCancel)
         }));
         EXPECT_EQ(dialog.fileName(), path("erste.txt").toStdString());
     }
+}
+
+// Qt's own dialog would keep its history, last folder, sidebar and view in
+// the user's QtProject.conf, which every Qt program shares, and take them up
+// again at the next start. The game keeps no settings: none are written, and
+// none that another program's dialog left are read.
+TEST_F(FileDialogTest, KeepsNoSettings)
+{
+    const QDir config(qtTestConfigHome());
+    auto contents = [&config] {
+        return config
+            .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System)
+            .join(QLatin1Char(' '))
+            .toStdString();
+    };
+    EXPECT_EQ(contents(), "");
+    for (ui::FileDialog::Mode mode : { ui::FileDialog::Mode::Save, ui::FileDialog::Mode::Open }) {
+        ui::FileDialog dialog(mode);
+        setUp(dialog);
+        ASSERT_TRUE(run(dialog, [&](QFileDialog* box) { enter(box, path("spiel.txt")); }));
+        EXPECT_FALSE(run(dialog, [](QFileDialog* box) { QTest::keyClick(box, Qt::Key_Escape); }));
+    }
+    EXPECT_EQ(contents(), "");
+
+    const QString remembered = path("gemerkt");
+    ASSERT_TRUE(QDir().mkpath(remembered));
+    const QByteArray url = QUrl::fromLocalFile(remembered).toString().toUtf8();
+    const QByteArray left = "[FileDialog]\nhistory=" + url + "\nlastVisited=" + url
+        + "\nshortcuts=" + url + "\nsidebarWidth=90\nviewMode=Detail\n";
+    QFile other(config.filePath(QStringLiteral("QtProject.conf")));
+    ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+    other.write(left);
+    other.close();
+
+    QStringList history;
+    QList<QUrl> sidebar;
+    ui::FileDialog fresh(ui::FileDialog::Mode::Open);
+    setUp(fresh);
+    EXPECT_FALSE(run(fresh, [&](QFileDialog* box) {
+        history = box->history();
+        sidebar = box->sidebarUrls();
+        QTest::keyClick(box, Qt::Key_Escape);
+    }));
+    EXPECT_FALSE(history.contains(remembered));
+    EXPECT_FALSE(sidebar.contains(QUrl::fromLocalFile(remembered)));
+    EXPECT_EQ(contents(), "QtProject.conf");
+    ASSERT_TRUE(other.open(QIODevice::ReadOnly));
+    EXPECT_EQ(other.readAll(), left);
+    other.close();
+    other.remove();
 }
 
 } // namespace

@@ -1,10 +1,15 @@
 // The Qt back end's tests run on Qt's offscreen screen. The platform must be
 // chosen before the application object exists, and ctest lists the tests by
-// running this program before any ENVIRONMENT property applies.
+// running this program before any ENVIRONMENT property applies. The user's
+// configuration folder is a fresh one of the run's, so that a settings file
+// written by anything in the tests would show there, and not in the home of
+// whoever runs them.
 #include "tests/qt/qt_fixture.h"
 
 #include <QByteArray>
+#include <QFile>
 #include <QString>
+#include <QTemporaryDir>
 #include <QtGlobal>
 #include <gtest/gtest.h>
 #include <memory>
@@ -12,6 +17,7 @@
 namespace {
 
 int savedArgc = 0;
+std::unique_ptr<QTemporaryDir> configHome;
 std::unique_ptr<ui::qt::QtDesktop> desktop;
 QtMessageHandler previousHandler = nullptr;
 
@@ -31,14 +37,24 @@ ui::qt::QtDesktop& qtTestDesktop()
     return *desktop;
 }
 
+QString qtTestConfigHome()
+{
+    return configHome->path();
+}
+
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen"));
+    configHome = std::make_unique<QTemporaryDir>();
+    if (!configHome->isValid())
+        return 1;
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(configHome->path()));
     testing::InitGoogleTest(&argc, argv);
     previousHandler = qInstallMessageHandler(quietHandler);
     savedArgc = argc;
     desktop = std::make_unique<ui::qt::QtDesktop>(savedArgc, argv);
     const int result = RUN_ALL_TESTS();
     desktop.reset();
+    configHome.reset();
     return result;
 }

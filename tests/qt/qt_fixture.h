@@ -5,6 +5,7 @@
 
 #include <QPoint>
 #include <QRect>
+#include <QString>
 #include <QWidget>
 #include <functional>
 #include <gtest/gtest.h>
@@ -12,6 +13,8 @@
 
 // The one desktop of the test program, made in its main().
 ui::qt::QtDesktop& qtTestDesktop();
+// The run's own, at first empty, $XDG_CONFIG_HOME.
+QString qtTestConfigHome();
 
 namespace qt_testing {
 

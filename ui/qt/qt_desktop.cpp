@@ -12,6 +12,7 @@
 #include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSettings>
 #include <QTranslator>
 
 namespace ui::qt {
@@ -31,10 +32,26 @@ QString toNameFilters(const std::string& filter)
     return filters.join(QStringLiteral(";;"));
 }
 
+// Qt's file dialog keeps its history, last folder and sidebar in the user's
+// QtProject.conf whenever one closes, and reads them back at the next open;
+// the game keeps no settings. That dialog always asks for the native format,
+// whatever the default format, so the paths of Qt's own formats point into
+// /dev/null instead: no one can make a folder there, so no settings file is
+// ever read or written, and QSettings fails quietly.
+void keepNoSettings()
+{
+    const QString nowhere = QStringLiteral("/dev/null");
+    for (QSettings::Format format : { QSettings::NativeFormat, QSettings::IniFormat })
+        for (QSettings::Scope scope : { QSettings::UserScope, QSettings::SystemScope })
+            QSettings::setPath(format, scope, nowhere);
+}
+
 } // namespace
 
 QtDesktop::QtDesktop(int& argc, char** argv)
 {
+    // Before any dialog, or anything else of Qt's, opens its settings.
+    keepNoSettings();
     if (!QApplication::instance())
         app_ = std::make_unique<QApplication>(argc, argv);
     // Only the main form's closing ends the application.
