@@ -49,6 +49,8 @@ int main(int argc, char** argv)
     if (!configHome->isValid())
         return 1;
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(configHome->path()));
+    if (argc > 1 && qstrcmp(argv[1], "--render-scaled") == 0)
+        return renderScaledWindow(argc, argv);
     testing::InitGoogleTest(&argc, argv);
     previousHandler = qInstallMessageHandler(quietHandler);
     savedArgc = argc;

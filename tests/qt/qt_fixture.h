@@ -15,6 +15,9 @@
 ui::qt::QtDesktop& qtTestDesktop();
 // The run's own, at first empty, $XDG_CONFIG_HOME.
 QString qtTestConfigHome();
+// The child run behind "--render-scaled SCALE FOLDER": shows the window on a
+// desktop scaled by SCALE and saves it and its board as pictures in FOLDER.
+int renderScaledWindow(int& argc, char** argv);
 
 namespace qt_testing {
 

@@ -1,8 +1,12 @@
 #include "ui/qt/glyphs.h"
 
+#include <QApplication>
+#include <QIconEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygonF>
+#include <QStyle>
+#include <QStyleOption>
 
 namespace ui::qt {
 
@@ -78,17 +82,12 @@ void drawClose(QPainter& p)
     p.drawPolygon(arrow);
 }
 
-} // namespace
-
-QPixmap glyphPixmap(ui::Glyph glyph, int size)
+void drawGlyph(QPainter& p, ui::Glyph glyph, const QRectF& target)
 {
-    if (glyph == ui::Glyph::None || size <= 0)
-        return {};
-    QPixmap pixmap(size, size);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
+    p.save();
     p.setRenderHint(QPainter::Antialiasing);
-    p.scale(size / kGrid, size / kGrid);
+    p.translate(target.topLeft());
+    p.scale(target.width() / kGrid, target.height() / kGrid);
     switch (glyph) {
     case ui::Glyph::OpenFolder:
         drawOpenFolder(p);
@@ -102,7 +101,62 @@ QPixmap glyphPixmap(ui::Glyph glyph, int size)
     case ui::Glyph::None:
         break;
     }
+    p.restore();
+}
+
+class GlyphEngine : public QIconEngine {
+public:
+    explicit GlyphEngine(ui::Glyph glyph)
+        : glyph_(glyph)
+    {
+    }
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode, QIcon::State) override
+    {
+        drawGlyph(*painter, glyph_, rect);
+    }
+
+    // Asked for at the size in device pixels, also on a scaled desktop.
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State) override
+    {
+        QPixmap pixmap(size);
+        pixmap.fill(Qt::transparent);
+        {
+            QPainter p(&pixmap);
+            drawGlyph(p, glyph_, QRectF(QPointF(0, 0), QSizeF(size)));
+        }
+        if (mode == QIcon::Disabled) {
+            QStyleOption option;
+            option.palette = QApplication::palette();
+            return QApplication::style()->generatedIconPixmap(mode, pixmap, &option);
+        }
+        return pixmap;
+    }
+
+    QIconEngine* clone() const override { return new GlyphEngine(glyph_); }
+
+private:
+    ui::Glyph glyph_;
+};
+
+} // namespace
+
+QPixmap glyphPixmap(ui::Glyph glyph, int size)
+{
+    if (glyph == ui::Glyph::None || size <= 0)
+        return {};
+    QPixmap pixmap(size, size);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    drawGlyph(p, glyph, QRectF(0, 0, size, size));
     return pixmap;
+}
+
+QIcon glyphIcon(ui::Glyph glyph)
+{
+    if (glyph == ui::Glyph::None)
+        return {};
+    return QIcon(new GlyphEngine(glyph));
 }
 
 } // namespace ui::qt

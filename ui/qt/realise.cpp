@@ -305,7 +305,7 @@ QPushButton* makePushButton(ui::Button& button, QWidget* parent)
     auto* bit = dynamic_cast<ui::BitButton*>(&button);
     if (bit && bit->kind() == ui::BitButton::Kind::Close) {
         constexpr int kGlyph = 16;
-        w->setIcon(QIcon(glyphPixmap(ui::Glyph::Close, kGlyph)));
+        w->setIcon(glyphIcon(ui::Glyph::Close));
         w->setIconSize(QSize(kGlyph, kGlyph));
     }
     return w;
@@ -319,7 +319,7 @@ QToolButton* makeToolButton(ui::SpeedButton& button, QWidget* parent)
     auto* w = new QToolButton(parent);
     w->setAutoRaise(true);
     w->setFocusPolicy(Qt::NoFocus);
-    w->setIcon(QIcon(glyphPixmap(button.glyph(), kGlyph)));
+    w->setIcon(glyphIcon(button.glyph()));
     w->setIconSize(QSize(kGlyph, kGlyph));
     w->setToolButtonStyle(
         button.caption().empty() ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextBesideIcon);
@@ -336,7 +336,12 @@ public:
     }
 
 protected:
-    QLabel* label() const { return static_cast<QLabel*>(widget_.data()); }
+    CaptionLabel* label() const { return static_cast<CaptionLabel*>(widget_.data()); }
+    void syncBounds() override
+    {
+        const int m = kLabelOverhang;
+        widget_->setGeometry(toQRect(control_.bounds()).adjusted(-m, -m, m, m));
+    }
     void syncCaption() override
     {
         label()->setText(withoutMnemonic(toQString(control_.caption())));
@@ -349,7 +354,7 @@ protected:
         const bool ownFace = control_.color() != ui::clBtnFace;
         if (ownFace)
             setRole(p, QPalette::Window, control_.color(), std::nullopt);
-        label()->setAutoFillBackground(ownFace);
+        label()->setOwnFace(ownFace);
         label()->setPalette(p);
     }
 };

@@ -11,6 +11,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <algorithm>
 #include <optional>
 
 namespace ui::qt {
@@ -51,14 +52,78 @@ private:
     int next_ = 0;
 };
 
-void paintShape(QPainter& p, const ui::Shape& shape, ColorCache& colors)
-{
-    const QRect r = toQRect(shape.bounds());
-    // A one-pixel outline in the pen colour around the brush colour.
-    p.fillRect(r, colors(shape.penColor()));
-    if (r.width() > 2 && r.height() > 2)
-        p.fillRect(r.adjusted(1, 1, -1, -1), colors(shape.brushColor()));
-}
+// Draws shapes in whole device pixels. Each edge is the logical edge rounded
+// to the device's pixels, so that neighbouring cells share their edges
+// exactly at any scale. Two neighbouring outlines make one line, which is
+// the same whole number of device pixels wide everywhere (at 1.5 the
+// outline is one pixel on the left and two on the right), so that no grid
+// line comes out thicker than the next. At a scale of 1 this is plain pixel
+// painting.
+class ShapePainter {
+public:
+    explicit ShapePainter(QPainter& p)
+        : p_(p)
+        , device_(p.deviceTransform())
+        // Anything but a plain scale and shift (never the case on a
+        // screen) is drawn in logical units.
+        , snapped_(device_.type() <= QTransform::TxScale)
+        , lineX_(std::max(2, qRound(2 * device_.m11())))
+        , lineY_(std::max(2, qRound(2 * device_.m22())))
+    {
+    }
+    ~ShapePainter() { leave(); }
+
+    void paint(const ui::Shape& shape, ColorCache& colors)
+    {
+        const QRect r = toQRect(shape.bounds());
+        if (!snapped_) {
+            p_.fillRect(r, colors(shape.penColor()));
+            if (r.width() > 2 && r.height() > 2)
+                p_.fillRect(r.adjusted(1, 1, -1, -1), colors(shape.brushColor()));
+            return;
+        }
+        enter();
+        const int left = qRound(device_.map(QPointF(r.left(), 0)).x());
+        const int right = qRound(device_.map(QPointF(r.left() + r.width(), 0)).x());
+        const int top = qRound(device_.map(QPointF(0, r.top())).y());
+        const int bottom = qRound(device_.map(QPointF(0, r.top() + r.height())).y());
+        const QRect cell(QPoint(left, top), QPoint(right - 1, bottom - 1));
+        // The outline in the pen colour around the brush colour.
+        p_.fillRect(cell, colors(shape.penColor()));
+        const QRect fill
+            = cell.adjusted(lineX_ / 2, lineY_ / 2, -(lineX_ - lineX_ / 2), -(lineY_ - lineY_ / 2));
+        if (fill.width() > 0 && fill.height() > 0)
+            p_.fillRect(fill, colors(shape.brushColor()));
+    }
+
+    // Back to logical units, for whatever is painted next.
+    void leave()
+    {
+        if (!inDevice_)
+            return;
+        p_.restore();
+        inDevice_ = false;
+    }
+
+private:
+    void enter()
+    {
+        if (inDevice_)
+            return;
+        p_.save();
+        // The world transform that makes the whole transform the identity.
+        p_.setWorldTransform(device_.inverted() * p_.worldTransform());
+        inDevice_ = true;
+    }
+
+    QPainter& p_;
+    const QTransform device_;
+    const bool snapped_;
+    // The width of the line between two cells, across and down.
+    const int lineX_;
+    const int lineY_;
+    bool inDevice_ = false;
+};
 
 void paintLabel(QPainter& p, const ui::Label& label, const QPalette& palette,
     std::optional<ui::Font>& lastFont, QFont& font)
@@ -73,8 +138,10 @@ void paintLabel(QPainter& p, const ui::Label& label, const QPalette& palette,
     // container's sake.
     const QColor colour = label.enabled() ? resolveColor(label.font().color)
                                           : palette.color(QPalette::Disabled, QPalette::WindowText);
-    drawCaption(
-        p, toQRect(label.bounds()), font, colour, toQString(label.caption()), kLabelOverhang);
+    const QRect box = toQRect(label.bounds());
+    drawCaption(p, box,
+        box.adjusted(-kLabelOverhang, -kLabelOverhang, kLabelOverhang, kLabelOverhang), font,
+        colour, toQString(label.caption()));
 }
 
 std::optional<ui::MouseButton> toMouseButton(Qt::MouseButton b)
@@ -119,24 +186,27 @@ void paintGraphicChildren(QPainter& painter, const ui::Control& container, const
     std::optional<ui::Font> lastFont;
     QFont font;
     const QPalette palette = QApplication::palette();
+    ShapePainter shapes(painter);
     for (const ui::Control* child : container.children()) {
         if (!child->isGraphic() || !child->visible())
             continue;
         if (!region.intersects(paintedRect(*child)))
             continue;
-        if (auto* shape = dynamic_cast<const ui::Shape*>(child))
-            paintShape(painter, *shape, colors);
-        else if (auto* label = dynamic_cast<const ui::Label*>(child))
+        if (auto* shape = dynamic_cast<const ui::Shape*>(child)) {
+            shapes.paint(*shape, colors);
+        } else if (auto* label = dynamic_cast<const ui::Label*>(child)) {
+            shapes.leave();
             paintLabel(painter, *label, palette, lastFont, font);
+        }
     }
 }
 
-void drawCaption(QPainter& p, const QRect& box, const QFont& font, const QColor& colour,
-    const QString& caption, int overhang)
+void drawCaption(QPainter& p, const QRect& box, const QRect& clip, const QFont& font,
+    const QColor& colour, const QString& caption)
 {
     const QPoint offset = captionOffset(font, withoutMnemonic(caption), box.size());
     p.save();
-    p.setClipRect(box.adjusted(-overhang, -overhang, overhang, overhang), Qt::IntersectClip);
+    p.setClipRect(clip, Qt::IntersectClip);
     p.setFont(font);
     p.setPen(colour);
     p.drawText(box.translated(offset),
@@ -144,13 +214,20 @@ void drawCaption(QPainter& p, const QRect& box, const QFont& font, const QColor&
     p.restore();
 }
 
+QRect CaptionLabel::box() const
+{
+    return rect().adjusted(kLabelOverhang, kLabelOverhang, -kLabelOverhang, -kLabelOverhang);
+}
+
 void CaptionLabel::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
+    if (ownFace_)
+        p.fillRect(box(), palette().window());
     // The text is already free of access-key marks.
     QString caption = text();
     caption.replace(QLatin1Char('&'), QStringLiteral("&&"));
-    drawCaption(p, contentsRect(), font(), palette().color(foregroundRole()), caption, 0);
+    drawCaption(p, box(), rect(), font(), palette().color(foregroundRole()), caption);
 }
 
 ContainerWidget::ContainerWidget(ui::Control& control, Frame frame, QWidget* parent)

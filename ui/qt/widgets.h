@@ -19,21 +19,32 @@ namespace ui::qt {
 void paintGraphicChildren(QPainter& painter, const ui::Control& container, const QRegion& region);
 
 // Draws a caption left and top aligned in its box, moved back inside by the
-// pixel that a stand-in font's ink would stick out, and clipped to the box
-// grown by the overhang.
-void drawCaption(QPainter& painter, const QRect& box, const QFont& font, const QColor& colour,
-    const QString& caption, int overhang);
+// pixel that a stand-in font's ink would stick out, and clipped to `clip`
+// (the box grown by the overhang its ink may have).
+void drawCaption(QPainter& painter, const QRect& box, const QRect& clip, const QFont& font,
+    const QColor& colour, const QString& caption);
 
 // The area a graphic child paints: a label's ink may overhang its bounds.
 QRect paintedRect(const ui::Control& child);
 
-// A static text: a QLabel that draws its caption as labels do.
+// A static text: a QLabel that draws its caption as labels do. Its widget
+// reaches kLabelOverhang beyond the caption's box all round, as a label's
+// ink may, so that ink no offset can bring inside still shows.
 class CaptionLabel : public QLabel {
 public:
     using QLabel::QLabel;
 
+    // The caption's box, from the widget's top-left.
+    QRect box() const;
+    // Whether it shows its palette's window colour behind the caption,
+    // within its box.
+    void setOwnFace(bool own) { ownFace_ = own; }
+
 protected:
     void paintEvent(QPaintEvent* event) override;
+
+private:
+    bool ownFace_ = false;
 };
 
 // The widget of a form's client area, a panel or a group box: it paints its
