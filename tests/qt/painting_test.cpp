@@ -8,6 +8,8 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QImage>
 #include <QPaintEvent>
@@ -211,6 +213,91 @@ TEST_F(PaintingTest, NoCaptionIsClipped)
         << fm.lineSpacing();
     EXPECT_EQ(memo->toPlainText().split(QLatin1Char('\n')).at(2),
         QStringLiteral("- 2 Kreuzer            (  8x2 Felder)"));
+}
+
+// Every font of the window names a face that is installed, so that Qt
+// loads it at once instead of asking fontconfig for a substitute; the
+// stand-ins are the faces fontconfig would substitute.
+TEST_F(PaintingTest, EveryFontNamesAnInstalledFace)
+{
+    std::map<std::string, ui::Font> fonts;
+    std::function<void(const ui::Control&)> collect = [&](const ui::Control& c) {
+        fonts.emplace(
+            c.font().name + (c.font().bold ? " bold" : "") + (c.font().italic ? " italic" : ""),
+            c.font());
+        for (const ui::Control* child : c.children())
+            collect(*child);
+    };
+    collect(*form);
+    const std::map<std::string, QString> expected = {
+        { "MS Sans Serif", QStringLiteral("Liberation Sans") },
+        { "Calibri", QStringLiteral("Carlito") },
+        { "Bookman Old Style", QStringLiteral("URW Bookman") },
+    };
+    // The face found, without the foundry Qt adds where several make it.
+    auto found = [](const QFont& f) {
+        const QString family = QFontInfo(f).family();
+        return family.left(family.indexOf(QStringLiteral(" ["))).toStdString();
+    };
+    for (const auto& [name, font] : fonts) {
+        SCOPED_TRACE(name);
+        const QFont qfont = ui::qt::toQFont(font);
+        EXPECT_EQ(found(qfont), qfont.family().toStdString());
+        // Where the face itself is installed, it is used.
+        const auto it = expected.find(font.name);
+        if (it != expected.end() && !QFontDatabase::hasFamily(ui::qt::toQString(font.name))) {
+            EXPECT_EQ(found(qfont), it->second.toStdString());
+        }
+    }
+    EXPECT_EQ(fonts.size(), 4u);
+}
+
+// A caption is moved only when its ink, counted pixel by pixel, sticks out
+// of its box, and then as far as it takes to bring it inside wherever it is
+// small enough: also for the captions that are not counted because their
+// outlines fit. Each caption is tried in its own box and in boxes around
+// its ink.
+TEST_F(PaintingTest, CaptionsMoveOnlyWhenTheirInkSticksOut)
+{
+    std::vector<const ui::Control*> all;
+    std::function<void(const ui::Control&)> collect = [&](const ui::Control& c) {
+        all.push_back(&c);
+        for (const ui::Control* child : c.children())
+            collect(*child);
+    };
+    collect(*form);
+    for (const ui::Control* c : all) {
+        if (c->caption().empty())
+            continue;
+        const QFont font = ui::qt::toQFont(c->font());
+        const QString text = ui::qt::withoutMnemonic(ui::qt::toQString(c->caption()));
+        const QRect ink = ui::qt::captionInk(font, text);
+        if (ink.isNull())
+            continue;
+        const QSize fitting(ink.right() + 1, ink.bottom() + 1);
+        for (const QSize box : { QSize(c->width(), c->height()), fitting, fitting - QSize(1, 1),
+                 fitting + QSize(1, 1), fitting - QSize(2, 0) }) {
+            if (box.isEmpty())
+                continue;
+            SCOPED_TRACE(testing::Message() << c->name() << " \"" << c->caption() << "\" in "
+                                            << box.width() << "x" << box.height());
+            const QPoint offset = ui::qt::captionOffset(font, text, box);
+            const QRect inside(QPoint(0, 0), box);
+            if (inside.contains(ink)) {
+                EXPECT_EQ(offset, QPoint());
+                continue;
+            }
+            const QRect placed = ink.translated(offset);
+            if (ink.width() <= box.width()) {
+                EXPECT_GE(placed.left(), 0);
+                EXPECT_LT(placed.right(), box.width());
+            }
+            if (ink.height() <= box.height()) {
+                EXPECT_GE(placed.top(), 0);
+                EXPECT_LT(placed.bottom(), box.height());
+            }
+        }
+    }
 }
 
 // Records every paint of every widget in the window.

@@ -638,10 +638,12 @@ QWidget* realise(ui::Form& form)
     auto peer = std::make_unique<FormPeer>(form);
     FormPeer* raw = peer.get();
     form.setPeer(std::move(peer));
+    // The window's font first, so that its widgets are made in it rather
+    // than laid out in the desktop's font and then all over again.
+    raw->syncAll();
     realiseChildren(form, raw->clientWidget());
     if (ui::MainMenu* menu = form.menu())
         realiseMenu(*menu, *raw->window());
-    raw->syncAll();
     raw->fitWindow();
     applyTabOrder(form);
     return raw->widget();

@@ -1,10 +1,12 @@
 #include "ui/qt/style.h"
 
 #include <QApplication>
+#include <QFontDatabase>
 #include <QHash>
 #include <QImage>
 #include <QPainter>
 #include <algorithm>
+#include <utility>
 
 namespace ui::qt {
 
@@ -47,14 +49,45 @@ QColor resolveColor(ui::Color color)
     return fromRgb(color);
 }
 
+namespace {
+
+// The family Qt is asked for. The classic bitmap face has no outline on
+// Linux; Liberation Sans keeps its proportions. Calibri and Bookman Old
+// Style have metric-compatible stand-ins, asked for by their own names when
+// the face itself is missing: asking for a missing face costs a fontconfig
+// query for a substitute at its first use.
+QString familyOf(const std::string& name)
+{
+    if (name == "MS Sans Serif")
+        return QStringLiteral("Liberation Sans");
+    static const std::pair<const char*, QString> standIns[] = {
+        { "Calibri", QStringLiteral("Carlito") },
+        { "Bookman Old Style", QStringLiteral("URW Bookman") },
+    };
+    const QString family = toQString(name);
+    for (const auto& [face, standIn] : standIns) {
+        if (name != face)
+            continue;
+        // A family made by several foundries is listed once for each, as
+        // "Family [Foundry]".
+        static const QStringList installed = QFontDatabase::families();
+        auto listed = [](const QString& f) {
+            return std::any_of(installed.begin(), installed.end(), [&f](const QString& entry) {
+                return entry == f
+                    || (entry.startsWith(f) && entry.mid(f.size()).startsWith(QLatin1String(" [")));
+            });
+        };
+        if (!listed(family) && listed(standIn))
+            return standIn;
+    }
+    return family;
+}
+
+} // namespace
+
 QFont toQFont(const ui::Font& font)
 {
-    // The classic bitmap face has no outline on Linux; Liberation Sans keeps
-    // its proportions. Calibri and Bookman Old Style are mapped by
-    // fontconfig to their metric-compatible stand-ins.
-    const QString family
-        = font.name == "MS Sans Serif" ? QStringLiteral("Liberation Sans") : toQString(font.name);
-    QFont f(family);
+    QFont f(familyOf(font.name));
     f.setPixelSize(font.height);
     f.setBold(font.bold);
     f.setItalic(font.italic);
@@ -127,11 +160,25 @@ QPoint captionOffset(const QFont& font, const QString& text, QSize box)
 {
     if (text.isEmpty() || text.contains(QLatin1Char('\n')))
         return {};
-    const QRect ink = captionInk(font, text);
-    if (ink.isNull())
-        return {};
-    return QPoint(shiftInside(ink.left(), ink.right(), box.width()),
-        shiftInside(ink.top(), ink.bottom(), box.height()));
+    static QHash<QString, QPoint> cache;
+    const QString key = font.key() + QLatin1Char('\x1f') + QString::number(box.width())
+        + QLatin1Char('x') + QString::number(box.height()) + QLatin1Char('\x1f') + text;
+    if (auto it = cache.constFind(key); it != cache.constEnd())
+        return *it;
+    QPoint offset;
+    // The glyphs' outlines, rounded outwards, hold every pixel they ink: a
+    // caption whose outlines fit its box needs no pixel count, and most do.
+    const QFontMetrics metrics(font);
+    const QRect outlines = metrics.tightBoundingRect(text).translated(0, metrics.ascent());
+    if (!QRect(QPoint(0, 0), box).contains(outlines)) {
+        if (const QRect ink = captionInk(font, text); !ink.isNull())
+            offset = QPoint(shiftInside(ink.left(), ink.right(), box.width()),
+                shiftInside(ink.top(), ink.bottom(), box.height()));
+    }
+    if (cache.size() > 4096)
+        cache.clear();
+    cache.insert(key, offset);
+    return offset;
 }
 
 QString withoutMnemonic(const QString& caption)
