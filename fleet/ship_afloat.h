@@ -25,4 +25,13 @@ inline constexpr std::array<ui::Color, 10> kAfloatColors = {
     ui::clAqua,
 };
 
+// The ShipAfloat slot of a ship colour; -1 for any other colour.
+constexpr int afloatSlotOf(ui::Color c)
+{
+    for (std::size_t i = 0; i < kAfloatColors.size(); ++i)
+        if (kAfloatColors[i] == c)
+            return int(i);
+    return -1;
+}
+
 } // namespace fleet

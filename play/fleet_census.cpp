@@ -11,13 +11,8 @@ FleetCensus takeCensus(int settledCell, int hitCell)
     for (int k = 0; k < board::kCellCount; ++k) {
         if (k == settledCell || k == hitCell)
             continue; // black or gray after the shot: no ship colour
-        const ui::Color c = FleetGrid[k]->brushColor();
-        for (std::size_t i = 0; i < fleet::kAfloatColors.size(); ++i) {
-            if (c == fleet::kAfloatColors[i]) {
-                census.present[i] = true;
-                break;
-            }
-        }
+        if (const int slot = fleet::afloatSlotOf(FleetGrid[k]->brushColor()); slot >= 0)
+            census.present[std::size_t(slot)] = true;
     }
     return census;
 }

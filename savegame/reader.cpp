@@ -6,8 +6,6 @@
 #include "play/last_shot.h"
 #include "savegame/file_format.h"
 
-#include <algorithm>
-
 namespace savegame {
 namespace {
 
@@ -28,9 +26,8 @@ bool isSet(const std::string& flagLine)
 
 void markAfloat(ui::Color c)
 {
-    const auto it = std::find(fleet::kAfloatColors.begin(), fleet::kAfloatColors.end(), c);
-    if (it != fleet::kAfloatColors.end())
-        ShipAfloat[std::size_t(it - fleet::kAfloatColors.begin())] = 1;
+    if (const int slot = fleet::afloatSlotOf(c); slot >= 0)
+        ShipAfloat[std::size_t(slot)] = 1;
 }
 
 // Player words and fleet words each fill their own grid in their order of
