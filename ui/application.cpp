@@ -1,12 +1,14 @@
 #include "ui/application.h"
 
-#include "ui/file_dialog.h"
 #include "ui/form.h"
 #include "ui/headless_desktop.h"
 
 namespace ui {
 
-Application::Application() : headless_(std::make_unique<HeadlessDesktop>()) {}
+Application::Application()
+    : headless_(std::make_unique<HeadlessDesktop>())
+{
+}
 
 Application& Application::instance()
 {
@@ -61,16 +63,6 @@ std::string withFullStop(const std::string& message)
     if (!message.empty() && message.back() == '.')
         return message;
     return message + ".";
-}
-
-bool FileDialog::execute()
-{
-    return Application::instance().desktop().runFileDialog(*this);
-}
-
-bool confirm(const std::string& text)
-{
-    return Application::instance().desktop().confirm(text);
 }
 
 } // namespace ui
