@@ -151,13 +151,7 @@ TEST_F(PaintingTest, TheWindowInPlay)
 // Every caption fits its control in the fonts we really have.
 TEST_F(PaintingTest, NoCaptionIsClipped)
 {
-    std::vector<const ui::Control*> all;
-    std::function<void(const ui::Control&)> collect = [&](const ui::Control& c) {
-        all.push_back(&c);
-        for (const ui::Control* child : c.children())
-            collect(*child);
-    };
-    collect(*form);
+    const std::vector<const ui::Control*> all = qt_testing::allControls(*form);
 
     int checked = 0;
     for (const ui::Control* c : all) {
@@ -221,14 +215,10 @@ TEST_F(PaintingTest, NoCaptionIsClipped)
 TEST_F(PaintingTest, EveryFontNamesAnInstalledFace)
 {
     std::map<std::string, ui::Font> fonts;
-    std::function<void(const ui::Control&)> collect = [&](const ui::Control& c) {
+    for (const ui::Control* c : qt_testing::allControls(*form))
         fonts.emplace(
-            c.font().name + (c.font().bold ? " bold" : "") + (c.font().italic ? " italic" : ""),
-            c.font());
-        for (const ui::Control* child : c.children())
-            collect(*child);
-    };
-    collect(*form);
+            c->font().name + (c->font().bold ? " bold" : "") + (c->font().italic ? " italic" : ""),
+            c->font());
     const std::map<std::string, QString> expected = {
         { "MS Sans Serif", QStringLiteral("Liberation Sans") },
         { "Calibri", QStringLiteral("Carlito") },
@@ -259,13 +249,7 @@ TEST_F(PaintingTest, EveryFontNamesAnInstalledFace)
 // its ink.
 TEST_F(PaintingTest, CaptionsMoveOnlyWhenTheirInkSticksOut)
 {
-    std::vector<const ui::Control*> all;
-    std::function<void(const ui::Control&)> collect = [&](const ui::Control& c) {
-        all.push_back(&c);
-        for (const ui::Control* child : c.children())
-            collect(*child);
-    };
-    collect(*form);
+    const std::vector<const ui::Control*> all = qt_testing::allControls(*form);
     for (const ui::Control* c : all) {
         if (c->caption().empty())
             continue;

@@ -96,4 +96,13 @@ QRect toQRect(const ui::Rect& r)
     return QRect(r.left, r.top, r.width, r.height);
 }
 
+std::vector<const ui::Control*> allControls(const ui::Control& root)
+{
+    std::vector<const ui::Control*> all { &root };
+    for (std::size_t i = 0; i < all.size(); ++i)
+        for (const ui::Control* child : all[i]->children())
+            all.push_back(child);
+    return all;
+}
+
 } // namespace qt_testing

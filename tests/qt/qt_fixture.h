@@ -10,6 +10,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <vector>
 
 // The one desktop of the test program, made in its main().
 ui::qt::QtDesktop& qtTestDesktop();
@@ -49,5 +50,8 @@ protected:
 void whenModal(std::function<void(QWidget*)> act);
 
 QRect toQRect(const ui::Rect& r);
+
+// The control and everything inside it, parents before children.
+std::vector<const ui::Control*> allControls(const ui::Control& root);
 
 } // namespace qt_testing

@@ -226,13 +226,7 @@ TEST(ScaledCaptions, NoInkIsClipped)
 {
     testing_support::resetModuleState();
     TForm1 form;
-    std::vector<const ui::Control*> all;
-    std::function<void(const ui::Control&)> collect = [&](const ui::Control& c) {
-        all.push_back(&c);
-        for (const ui::Control* child : c.children())
-            collect(*child);
-    };
-    collect(form);
+    const std::vector<const ui::Control*> all = qt_testing::allControls(form);
     for (const double scale : { 1.0, 1.25, 1.33, 1.5, 1.75, 2.0, 2.5 }) {
         for (const ui::Control* c : all) {
             if (c->caption().empty()
