@@ -2,12 +2,12 @@
 
 namespace {
 
-const ui::Font kTitleFont{"Bookman Old Style", 28, true, false, ui::clOlive};
-const ui::Font kMessageFont{"Calibri", 21, true, true, ui::clBlack};
+const ui::Font kTitleFont { "Bookman Old Style", 28, true, false, ui::clOlive };
+const ui::Font kMessageFont { "Calibri", 21, true, true, ui::clBlack };
 
 template <class T>
-T* place(TForm1& form, ui::Control* parent, const char* name, ui::Rect bounds,
-         std::string caption = {})
+T* place(
+    TForm1& form, ui::Control* parent, const char* name, ui::Rect bounds, std::string caption = {})
 {
     T* c = form.make<T>(parent);
     c->setName(name);
@@ -17,7 +17,7 @@ T* place(TForm1& form, ui::Control* parent, const char* name, ui::Rect bounds,
 }
 
 ui::MenuItem* menuItem(TForm1& form, ui::Control* parent, const char* name, const char* caption,
-                       void (TForm1::*handler)(ui::Control*))
+    void (TForm1::*handler)(ui::Control*))
 {
     ui::MenuItem* item = form.make<ui::MenuItem>(parent);
     item->setName(name);
@@ -28,7 +28,7 @@ ui::MenuItem* menuItem(TForm1& form, ui::Control* parent, const char* name, cons
 }
 
 ui::Label* statusLabel(TForm1& form, const char* name, ui::Rect bounds, const char* caption,
-                       ui::Color color, bool visible)
+    ui::Color color, bool visible)
 {
     auto* label = place<ui::Label>(form, form.GroupBox2, name, bounds, caption);
     ui::Font font = kMessageFont;
@@ -38,17 +38,15 @@ ui::Label* statusLabel(TForm1& form, const char* name, ui::Rect bounds, const ch
     return label;
 }
 
-ui::Edit* counter(TForm1& form, const char* name, int left, int top, const char* text,
-                  int tabOrder)
+ui::Edit* counter(TForm1& form, const char* name, int left, int top, const char* text, int tabOrder)
 {
-    auto* edit = place<ui::Edit>(form, form.GroupBox2, name, {left, top, 105, 21}, text);
+    auto* edit = place<ui::Edit>(form, form.GroupBox2, name, { left, top, 105, 21 }, text);
     edit->setReadOnly(true);
     edit->setTabOrder(tabOrder);
     return edit;
 }
 
-ui::StaticText* counterCaption(TForm1& form, const char* name, ui::Rect bounds,
-                               const char* caption)
+ui::StaticText* counterCaption(TForm1& form, const char* name, ui::Rect bounds, const char* caption)
 {
     return place<ui::StaticText>(form, form.GroupBox2, name, bounds, caption);
 }
@@ -68,60 +66,60 @@ void TForm1::applyStoredLayout()
 {
     setName("Form1");
     setCaption("Form1");
-    setBounds({200, 146, 1067, 821});
+    setBounds({ 200, 146, 1067, 821 });
     setClientSize(1051, 762);
     setColor(ui::clBtnFace);
-    setFont({"MS Sans Serif", 11, false, false, ui::clWindowText});
+    setFont({ "MS Sans Serif", 11, false, false, ui::clWindowText });
 
-    Panel1 = place<ui::Panel>(*this, this, "Panel1", {8, 8, 1033, 745});
-    GroupBox1 = place<ui::GroupBox>(*this, Panel1, "GroupBox1", {16, 88, 265, 177},
-                                    "Spielsteuerung");
-    GroupBox2 = place<ui::GroupBox>(*this, Panel1, "GroupBox2", {16, 272, 265, 273}, "Übersicht");
-    GroupBox3 = place<ui::GroupBox>(*this, Panel1, "GroupBox3", {296, 16, 721, 713}, "Spielfeld");
+    Panel1 = place<ui::Panel>(*this, this, "Panel1", { 8, 8, 1033, 745 });
+    GroupBox1
+        = place<ui::GroupBox>(*this, Panel1, "GroupBox1", { 16, 88, 265, 177 }, "Spielsteuerung");
+    GroupBox2 = place<ui::GroupBox>(*this, Panel1, "GroupBox2", { 16, 272, 265, 273 }, "Übersicht");
+    GroupBox3 = place<ui::GroupBox>(*this, Panel1, "GroupBox3", { 296, 16, 721, 713 }, "Spielfeld");
     GroupBox1->setTabOrder(0);
     GroupBox2->setTabOrder(1);
     GroupBox3->setTabOrder(2);
     GroupBox2->setEnabled(false);
     GroupBox3->setEnabled(false);
 
-    Button1 = place<ui::Button>(*this, GroupBox1, "Button1", {40, 24, 185, 25}, "Spiel starten");
+    Button1 = place<ui::Button>(*this, GroupBox1, "Button1", { 40, 24, 185, 25 }, "Spiel starten");
     Button1->setTabOrder(0);
     Button1->onClick = [this](ui::Control* sender) { Button1Click(sender); };
-    Button2 = place<ui::Button>(*this, GroupBox1, "Button2", {40, 64, 185, 25},
-                                "Spiel zurücksetzen");
+    Button2
+        = place<ui::Button>(*this, GroupBox1, "Button2", { 40, 64, 185, 25 }, "Spiel zurücksetzen");
     Button2->setTabOrder(1);
     Button2->onClick = [this](ui::Control* sender) { Button2Click(sender); };
-    BitBtn1 = place<ui::BitButton>(*this, GroupBox1, "BitBtn1", {40, 104, 185, 25});
+    BitBtn1 = place<ui::BitButton>(*this, GroupBox1, "BitBtn1", { 40, 104, 185, 25 });
     BitBtn1->setKind(ui::BitButton::Kind::Close);
     BitBtn1->setTabOrder(2);
 
-    Label1 = statusLabel(*this, "Label1", {16, 48, 63, 26}, "Treffer!", ui::clGreen, false);
-    Label2 = statusLabel(*this, "Label2", {144, 48, 84, 26}, "Daneben!", ui::clMaroon, false);
+    Label1 = statusLabel(*this, "Label1", { 16, 48, 63, 26 }, "Treffer!", ui::clGreen, false);
+    Label2 = statusLabel(*this, "Label2", { 144, 48, 84, 26 }, "Daneben!", ui::clMaroon, false);
     Edit1 = counter(*this, "Edit1", 16, 176, "0", 2);
     Edit2 = counter(*this, "Edit2", 16, 112, "0", 0);
-    Label3 = statusLabel(*this, "Label3", {8, 16, 250, 26}, "Du hast alle Schiffe versenkt!",
-                         ui::clOlive, false);
+    Label3 = statusLabel(
+        *this, "Label3", { 8, 16, 250, 26 }, "Du hast alle Schiffe versenkt!", ui::clOlive, false);
     Edit3 = counter(*this, "Edit3", 144, 112, "0", 1);
     Edit4 = counter(*this, "Edit4", 16, 240, "0", 4);
 
-    StaticText1 = place<ui::StaticText>(*this, Panel1, "StaticText1", {16, 8, 85, 36}, "Spiel:");
+    StaticText1 = place<ui::StaticText>(*this, Panel1, "StaticText1", { 16, 8, 85, 36 }, "Spiel:");
     StaticText1->setFont(kTitleFont);
     StaticText1->setTabOrder(3);
-    StaticText2 = counterCaption(*this, "StaticText2", {16, 96, 38, 17}, "Treffer:");
-    StaticText3 = counterCaption(*this, "StaticText3", {144, 96, 51, 17}, "Daneben:");
-    StaticText4 = counterCaption(*this, "StaticText4", {16, 224, 84, 17}, "Schiffe versenkt:");
-    StaticText5 = counterCaption(*this, "StaticText5", {144, 224, 111, 17},
-                                 "noch fehlende Schiffe:");
-    StaticText6 = counterCaption(*this, "StaticText6", {16, 160, 102, 17}, "Versuche insgesamt:");
+    StaticText2 = counterCaption(*this, "StaticText2", { 16, 96, 38, 17 }, "Treffer:");
+    StaticText3 = counterCaption(*this, "StaticText3", { 144, 96, 51, 17 }, "Daneben:");
+    StaticText4 = counterCaption(*this, "StaticText4", { 16, 224, 84, 17 }, "Schiffe versenkt:");
+    StaticText5
+        = counterCaption(*this, "StaticText5", { 144, 224, 111, 17 }, "noch fehlende Schiffe:");
+    StaticText6 = counterCaption(*this, "StaticText6", { 16, 160, 102, 17 }, "Versuche insgesamt:");
 
     Edit5 = counter(*this, "Edit5", 144, 240, "10", 5);
     Edit6 = counter(*this, "Edit6", 144, 176, "2025", 3);
-    StaticText7 = counterCaption(*this, "StaticText7", {144, 160, 78, 17}, "restliche Felder:");
+    StaticText7 = counterCaption(*this, "StaticText7", { 144, 160, 78, 17 }, "restliche Felder:");
 
-    GroupBox4 = place<ui::GroupBox>(*this, Panel1, "GroupBox4", {16, 552, 265, 177}, "Hinweise");
+    GroupBox4 = place<ui::GroupBox>(*this, Panel1, "GroupBox4", { 16, 552, 265, 177 }, "Hinweise");
     GroupBox4->setTabOrder(4);
     GroupBox4->setEnabled(false);
-    Memo1 = place<ui::Memo>(*this, GroupBox4, "Memo1", {16, 24, 233, 137});
+    Memo1 = place<ui::Memo>(*this, GroupBox4, "Memo1", { 16, 24, 233, 137 });
     Memo1->setReadOnly(true);
     for (const char* line : {
              "Schiffe:",
@@ -137,10 +135,10 @@ void TForm1::applyStoredLayout()
          })
         Memo1->add(line);
 
-    Label4 = statusLabel(*this, "Label4", {56, 16, 140, 26}, "Starte das Spiel!", ui::clMaroon,
-                         true);
-    Label5 = statusLabel(*this, "Label5", {64, 16, 133, 26}, "Schiff versenkt!", ui::clGreen,
-                         false);
+    Label4 = statusLabel(
+        *this, "Label4", { 56, 16, 140, 26 }, "Starte das Spiel!", ui::clMaroon, true);
+    Label5
+        = statusLabel(*this, "Label5", { 64, 16, 133, 26 }, "Schiff versenkt!", ui::clGreen, false);
 
     MainMenu1 = make<ui::MainMenu>(this);
     MainMenu1->setName("MainMenu1");
@@ -148,34 +146,34 @@ void TForm1::applyStoredLayout()
     Datei1 = menuItem(*this, MainMenu1, "Datei1", "&Datei", nullptr);
     ffnen1 = menuItem(*this, Datei1, "ffnen1", "Öffnen...", &TForm1::ffnen);
     Speichern1 = menuItem(*this, Datei1, "Speichern1", "Speichern", &TForm1::Speichern);
-    Speichernunter1 =
-        menuItem(*this, Datei1, "Speichernunter1", "Speichern unter...", &TForm1::Speichernunter);
+    Speichernunter1
+        = menuItem(*this, Datei1, "Speichernunter1", "Speichern unter...", &TForm1::Speichernunter);
     Spiel1 = menuItem(*this, MainMenu1, "Spiel1", "&Spiel", nullptr);
     Starten1 = menuItem(*this, Spiel1, "Starten1", "Starten", &TForm1::Button1Click);
     Zurcksetzen1 = menuItem(*this, Spiel1, "Zurcksetzen1", "Zurücksetzen", &TForm1::Button2Click);
     Beenden1 = menuItem(*this, Spiel1, "Beenden1", "Beenden", &TForm1::Beenden1Click);
 
     for (ui::FileDialog* dialog :
-         {static_cast<ui::FileDialog*>(SaveDialog1 = make<ui::SaveDialog>()),
-          static_cast<ui::FileDialog*>(OpenDialog1 = make<ui::OpenDialog>())}) {
+        { static_cast<ui::FileDialog*>(SaveDialog1 = make<ui::SaveDialog>()),
+            static_cast<ui::FileDialog*>(OpenDialog1 = make<ui::OpenDialog>()) }) {
         dialog->setFilter("Textdateien|*.txt");
         dialog->setDefaultExt("txt");
     }
 
-    Memo2 = place<ui::Memo>(*this, GroupBox3, "Memo2", {0, 0, 185, 89});
+    Memo2 = place<ui::Memo>(*this, GroupBox3, "Memo2", { 0, 0, 185, 89 });
     Memo2->setVisible(false);
     Memo2->setEnabled(false);
     Memo2->setReadOnly(true);
 
-    Label6 = place<ui::Label>(*this, Panel1, "Label6", {16, 48, 260, 32}, "Tovrandel");
+    Label6 = place<ui::Label>(*this, Panel1, "Label6", { 16, 48, 260, 32 }, "Tovrandel");
     Label6->setFont(kTitleFont);
 
-    SpeedButton1 = place<ui::SpeedButton>(*this, GroupBox1, "SpeedButton1", {150, 136, 30, 30});
+    SpeedButton1 = place<ui::SpeedButton>(*this, GroupBox1, "SpeedButton1", { 150, 136, 30, 30 });
     SpeedButton1->setGlyph(ui::Glyph::OpenFolder);
     SpeedButton1->setHint("Datei öffnen");
     SpeedButton1->setShowHint(true);
     SpeedButton1->onClick = [this](ui::Control* sender) { SpeedButton1Click(sender); };
-    SpeedButton2 = place<ui::SpeedButton>(*this, GroupBox1, "SpeedButton2", {80, 136, 30, 30});
+    SpeedButton2 = place<ui::SpeedButton>(*this, GroupBox1, "SpeedButton2", { 80, 136, 30, 30 });
     SpeedButton2->setGlyph(ui::Glyph::SaveDisk);
     SpeedButton2->setHint("Speichern");
     SpeedButton2->setShowHint(true);

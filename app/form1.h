@@ -65,8 +65,8 @@ public:
     ui::SpeedButton* SpeedButton2 = nullptr;
 
     void FormCreate(ui::Control* Sender);
-    void shape_MouseDown(ui::Control* Sender, ui::MouseButton Button, ui::ShiftState Shift, int X,
-                         int Y);
+    void shape_MouseDown(
+        ui::Control* Sender, ui::MouseButton Button, ui::ShiftState Shift, int X, int Y);
     void Button1Click(ui::Control* Sender);
     void Button2Click(ui::Control* Sender);
     void Beenden1Click(ui::Control* Sender);

@@ -4,7 +4,7 @@
 #include "play/last_shot.h"
 #include "savegame/current_file_name.h"
 
-std::array<int, 10> ShipAfloat{};
+std::array<int, 10> ShipAfloat {};
 int LastShot = 0;
 int FleetShot = 0;
 std::string CurrentFileName;

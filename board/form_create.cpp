@@ -4,12 +4,12 @@
 
 namespace {
 
-const ui::Font kCoordinateFont{"Calibri", 12, true, false, ui::clBlack};
+const ui::Font kCoordinateFont { "Calibri", 12, true, false, ui::clBlack };
 
 ui::Label* coordinateLabel(TForm1& form, int left, int top, int number)
 {
     ui::Label* label = form.make<ui::Label>(form.GroupBox3);
-    label->setBounds({left, top, board::kCellSize, board::kCellSize});
+    label->setBounds({ left, top, board::kCellSize, board::kCellSize });
     label->setFont(kCoordinateFont);
     label->setCaption(std::to_string(number + 1));
     label->setTag(number);
@@ -25,7 +25,8 @@ void TForm1::FormCreate(ui::Control*)
 {
     for (int k = 0; k < board::kCellCount; ++k) {
         ui::Shape* cell = make<ui::Shape>(GroupBox3);
-        cell->setBounds({board::cellLeft(k), board::cellTop(k), board::kCellSize, board::kCellSize});
+        cell->setBounds(
+            { board::cellLeft(k), board::cellTop(k), board::kCellSize, board::kCellSize });
         cell->setVisible(false);
         cell->setEnabled(false);
         cell->setBrushColor(ui::clBlack);
@@ -34,15 +35,15 @@ void TForm1::FormCreate(ui::Control*)
     }
     for (int k = 0; k < board::kCellCount; ++k) {
         ui::Shape* cell = make<ui::Shape>(GroupBox3);
-        cell->setBounds({board::cellLeft(k), board::cellTop(k), board::kCellSize, board::kCellSize});
+        cell->setBounds(
+            { board::cellLeft(k), board::cellTop(k), board::kCellSize, board::kCellSize });
         cell->setEnabled(true);
         cell->setBrushColor(ui::clHighlight);
         cell->setTag(k);
         cell->show();
-        cell->onMouseDown = [this](ui::Control* sender, ui::MouseButton button,
-                                   ui::ShiftState shift, int x, int y) {
-            shape_MouseDown(sender, button, shift, x, y);
-        };
+        cell->onMouseDown
+            = [this](ui::Control* sender, ui::MouseButton button, ui::ShiftState shift, int x,
+                  int y) { shape_MouseDown(sender, button, shift, x, y); };
         PlayerGrid[k] = cell;
     }
     for (int i = 0; i < board::kSide; ++i)

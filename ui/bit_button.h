@@ -10,7 +10,10 @@ class BitButton : public Button {
 public:
     enum class Kind { Custom, Close };
 
-    explicit BitButton(Control* parent) : Button(parent) {}
+    explicit BitButton(Control* parent)
+        : Button(parent)
+    {
+    }
 
     Kind kind() const { return kind_; }
     void setKind(Kind k);

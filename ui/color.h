@@ -29,7 +29,10 @@ public:
 
 private:
     static constexpr std::uint32_t kSystemBit = 0x80000000u;
-    explicit constexpr Color(std::uint32_t v) : value_(v) {}
+    explicit constexpr Color(std::uint32_t v)
+        : value_(v)
+    {
+    }
     std::uint32_t value_ = 0;
 };
 

@@ -4,7 +4,8 @@
 
 namespace ui {
 
-Control::Control(Control* parent) : parent_(parent)
+Control::Control(Control* parent)
+    : parent_(parent)
 {
     if (parent_) {
         parent_->children_.push_back(this);

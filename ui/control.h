@@ -34,7 +34,7 @@ public:
     virtual ~ControlPeer() = default;
     virtual void changed(Property property) = 0;
     // A control painted by this peer's control changed.
-    virtual void childChanged(Control& /*child*/, Property /*property*/) {}
+    virtual void childChanged(Control& /*child*/, Property /*property*/) { }
 };
 
 // A control keeps its own properties; the game reads and writes them, and a
@@ -55,10 +55,10 @@ public:
     int width() const { return bounds_.width; }
     int height() const { return bounds_.height; }
     const Rect& bounds() const { return bounds_; }
-    void setLeft(int v) { setBounds({v, bounds_.top, bounds_.width, bounds_.height}); }
-    void setTop(int v) { setBounds({bounds_.left, v, bounds_.width, bounds_.height}); }
-    void setWidth(int v) { setBounds({bounds_.left, bounds_.top, v, bounds_.height}); }
-    void setHeight(int v) { setBounds({bounds_.left, bounds_.top, bounds_.width, v}); }
+    void setLeft(int v) { setBounds({ v, bounds_.top, bounds_.width, bounds_.height }); }
+    void setTop(int v) { setBounds({ bounds_.left, v, bounds_.width, bounds_.height }); }
+    void setWidth(int v) { setBounds({ bounds_.left, bounds_.top, v, bounds_.height }); }
+    void setHeight(int v) { setBounds({ bounds_.left, bounds_.top, bounds_.width, v }); }
     void setBounds(const Rect& r);
 
     // Caption of buttons, labels and group boxes; the text of edits.

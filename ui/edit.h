@@ -7,7 +7,11 @@ namespace ui {
 // A single-line text field; the game uses it read-only, for counters.
 class Edit : public Control {
 public:
-    explicit Edit(Control* parent) : Control(parent) { setColor(Color::rgb(255, 255, 255)); }
+    explicit Edit(Control* parent)
+        : Control(parent)
+    {
+        setColor(Color::rgb(255, 255, 255));
+    }
 
     const std::string& text() const { return caption(); }
     void setText(std::string t) { setCaption(std::move(t)); }

@@ -12,7 +12,10 @@ class FileDialog : public Component {
 public:
     enum class Mode { Open, Save };
 
-    explicit FileDialog(Mode mode) : mode_(mode) {}
+    explicit FileDialog(Mode mode)
+        : mode_(mode)
+    {
+    }
 
     Mode mode() const { return mode_; }
     // "Description|*.pattern"
@@ -36,12 +39,18 @@ private:
 
 class OpenDialog : public FileDialog {
 public:
-    OpenDialog() : FileDialog(Mode::Open) {}
+    OpenDialog()
+        : FileDialog(Mode::Open)
+    {
+    }
 };
 
 class SaveDialog : public FileDialog {
 public:
-    SaveDialog() : FileDialog(Mode::Save) {}
+    SaveDialog()
+        : FileDialog(Mode::Save)
+    {
+    }
 };
 
 // The standard question box, "Bestätigung" with "&Ja" and "&Nein"; true only

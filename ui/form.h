@@ -15,11 +15,13 @@ class MainMenu;
 // releases them with itself, last made first.
 class Form : public Control {
 public:
-    Form() : Control(nullptr) {}
+    Form()
+        : Control(nullptr)
+    {
+    }
     ~Form() override;
 
-    template <class T, class... Args>
-    T* make(Args&&... args)
+    template <class T, class... Args> T* make(Args&&... args)
     {
         auto owned = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = owned.get();

@@ -8,7 +8,10 @@ namespace ui {
 // contents keep their look.
 class GroupBox : public Control {
 public:
-    explicit GroupBox(Control* parent) : Control(parent) {}
+    explicit GroupBox(Control* parent)
+        : Control(parent)
+    {
+    }
 };
 
 } // namespace ui

@@ -8,7 +8,10 @@ namespace ui {
 // background.
 class Label : public Control {
 public:
-    explicit Label(Control* parent) : Control(parent) {}
+    explicit Label(Control* parent)
+        : Control(parent)
+    {
+    }
     bool isGraphic() const override { return true; }
 };
 

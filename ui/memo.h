@@ -11,7 +11,11 @@ namespace ui {
 // A multi-line text field holding a list of lines (UTF-8 in memory).
 class Memo : public Control {
 public:
-    explicit Memo(Control* parent) : Control(parent) { setColor(Color::rgb(255, 255, 255)); }
+    explicit Memo(Control* parent)
+        : Control(parent)
+    {
+        setColor(Color::rgb(255, 255, 255));
+    }
 
     const std::vector<std::string>& lines() const { return lines_; }
     std::size_t lineCount() const { return lines_.size(); }

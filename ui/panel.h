@@ -7,7 +7,10 @@ namespace ui {
 // A raised container.
 class Panel : public Control {
 public:
-    explicit Panel(Control* parent) : Control(parent) {}
+    explicit Panel(Control* parent)
+        : Control(parent)
+    {
+    }
 };
 
 } // namespace ui

@@ -11,9 +11,14 @@ namespace ui {
 // colour. It has no widget: its parent paints it.
 class Shape : public Control {
 public:
-    using MouseDownHandler = std::function<void(Control* sender, MouseButton, ShiftState, int x, int y)>;
+    using MouseDownHandler
+        = std::function<void(Control* sender, MouseButton, ShiftState, int x, int y)>;
 
-    explicit Shape(Control* parent) : Control(parent) { setSize(); }
+    explicit Shape(Control* parent)
+        : Control(parent)
+    {
+        setSize();
+    }
 
     bool isGraphic() const override { return true; }
 
@@ -30,7 +35,7 @@ public:
     MouseDownHandler onMouseDown;
 
 private:
-    void setSize() { setBounds({0, 0, 65, 65}); }
+    void setSize() { setBounds({ 0, 0, 65, 65 }); }
     Color brushColor_ = clWhite;
 };
 

@@ -8,7 +8,10 @@ namespace ui {
 // A flat tool button with a glyph and no focus of its own.
 class SpeedButton : public Button {
 public:
-    explicit SpeedButton(Control* parent) : Button(parent) {}
+    explicit SpeedButton(Control* parent)
+        : Button(parent)
+    {
+    }
     Glyph glyph() const { return glyph_; }
     void setGlyph(Glyph g) { glyph_ = g; }
 

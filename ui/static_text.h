@@ -7,7 +7,10 @@ namespace ui {
 // A caption with a widget of its own.
 class StaticText : public Control {
 public:
-    explicit StaticText(Control* parent) : Control(parent) {}
+    explicit StaticText(Control* parent)
+        : Control(parent)
+    {
+    }
 };
 
 } // namespace ui

@@ -19,7 +19,7 @@ void writeTextFile(const std::string& path, const std::vector<std::string>& line
 // the last may lack its end. A line longer than maxLineBytes gives no lines
 // at all. Never blocks on a FIFO and never reads more than it needs.
 // Throws FileError when the file cannot be opened.
-std::vector<std::string> readTextFile(const std::string& path, std::size_t maxLines,
-                                      std::size_t maxLineBytes);
+std::vector<std::string> readTextFile(
+    const std::string& path, std::size_t maxLines, std::size_t maxLineBytes);
 
 } // namespace ui

@@ -7,7 +7,6 @@
 // X, Y are relative to the window's top-left corner.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-
 #include <chrono>
 #include <csignal>
 #include <cstdio>

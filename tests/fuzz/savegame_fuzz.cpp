@@ -41,8 +41,7 @@ struct Session {
     }
 };
 
-template <std::size_t N>
-bool inVocabulary(ui::Color c, const std::array<ui::Color, N>& colors)
+template <std::size_t N> bool inVocabulary(ui::Color c, const std::array<ui::Color, N>& colors)
 {
     return std::find(colors.begin(), colors.end(), c) != colors.end();
 }

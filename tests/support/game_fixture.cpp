@@ -50,8 +50,8 @@ void GameFixture::startGame(std::uint64_t clock)
 
 bool GameFixture::press(int k, ui::MouseButton button)
 {
-    return ui::sendMouseDown(*form->GroupBox3, button, ui::ShiftNone, board::cellLeft(k) + 7,
-                             board::cellTop(k) + 7);
+    return ui::sendMouseDown(
+        *form->GroupBox3, button, ui::ShiftNone, board::cellLeft(k) + 7, board::cellTop(k) + 7);
 }
 
 } // namespace testing_support

@@ -4,9 +4,8 @@
 #include "ui/headless_desktop.h"
 #include "ui/mouse.h"
 
-#include <gtest/gtest.h>
-
 #include <cstdint>
+#include <gtest/gtest.h>
 #include <memory>
 
 namespace testing_support {

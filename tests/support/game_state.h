@@ -11,15 +11,15 @@ namespace testing_support {
 
 // Everything a command may change, to compare before and after it.
 struct GameState {
-    std::array<ui::Color, board::kCellCount> player{};
-    std::array<bool, board::kCellCount> playerEnabled{};
-    std::array<ui::Color, board::kCellCount> fleet{};
+    std::array<ui::Color, board::kCellCount> player {};
+    std::array<bool, board::kCellCount> playerEnabled {};
+    std::array<ui::Color, board::kCellCount> fleet {};
     std::array<std::string, 6> counters; // Edit1..Edit6
-    std::array<bool, 5> labels{};        // Label1..Label5 visible
+    std::array<bool, 5> labels {}; // Label1..Label5 visible
     bool button1 = false;
     bool starten1 = false;
     bool board = false;
-    std::array<int, 10> afloat{};
+    std::array<int, 10> afloat {};
     int lastShot = 0;
     int fleetShot = 0;
     std::string fileName;
