@@ -1,10 +1,22 @@
-// The window module's variables that cannot live in a control; zero or
-// empty when the program starts.
-#include "fleet/ship_afloat.h"
-#include "play/last_shot.h"
-#include "savegame/current_file_name.h"
+#include "app/module_state.h"
 
+std::array<ui::Shape*, board::kCellCount> PlayerGrid {};
+std::array<ui::Label*, board::kSide> ColumnLabels {};
+std::array<ui::Shape*, board::kCellCount> FleetGrid {};
+std::array<ui::Label*, board::kSide> RowLabels {};
 std::array<int, 10> ShipAfloat {};
 int LastShot = 0;
 int FleetShot = 0;
 std::string CurrentFileName;
+
+void resetModuleState()
+{
+    PlayerGrid.fill(nullptr);
+    FleetGrid.fill(nullptr);
+    ColumnLabels.fill(nullptr);
+    RowLabels.fill(nullptr);
+    ShipAfloat.fill(0);
+    LastShot = 0;
+    FleetShot = 0;
+    CurrentFileName.clear();
+}

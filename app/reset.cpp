@@ -1,6 +1,5 @@
 #include "app/form1.h"
-#include "board/grids.h"
-#include "savegame/current_file_name.h"
+#include "app/module_state.h"
 
 // "Spiel zurücksetzen": back to the state right after start-up. Ship flags and
 // the last-shot cells are left alone; the next start and the next shot do not

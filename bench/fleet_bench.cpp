@@ -1,8 +1,8 @@
 #include "app/form1.h"
+#include "runtime/random.h"
 #include "tests/support/game_fixture.h"
 #include "ui/application.h"
 #include "ui/headless_desktop.h"
-#include "ui/random.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdint>
@@ -16,12 +16,12 @@ namespace {
 void BM_GameStart(benchmark::State& state)
 {
     ui::HeadlessDesktop desktop;
-    testing_support::resetModuleState();
+    resetModuleState();
     ui::Application::instance().setDesktop(&desktop);
     auto form = std::make_unique<TForm1>();
 
     std::uint64_t clock = 0;
-    ui::random::setClockForTesting([&clock] { return clock; });
+    runtime::random::setClockForTesting([&clock] { return clock; });
     for (auto _ : state) {
         state.PauseTiming();
         form->Button2Click(form->Button2);
@@ -30,10 +30,10 @@ void BM_GameStart(benchmark::State& state)
         form->Button1Click(form->Button1);
     }
 
-    ui::random::setClockForTesting({});
+    runtime::random::setClockForTesting({});
     form.reset();
     ui::Application::instance().setDesktop(nullptr);
-    testing_support::resetModuleState();
+    resetModuleState();
 }
 BENCHMARK(BM_GameStart)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
 

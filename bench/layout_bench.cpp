@@ -10,7 +10,7 @@ namespace {
 void BM_CreateWindow(benchmark::State& state)
 {
     for (auto _ : state) {
-        testing_support::resetModuleState();
+        resetModuleState();
         TForm1 form;
         benchmark::DoNotOptimize(form.GroupBox3);
     }

@@ -1,10 +1,10 @@
 #include "app/form1.h"
 #include "board/cell_index.h"
+#include "runtime/random.h"
 #include "tests/support/game_fixture.h"
 #include "ui/application.h"
 #include "ui/headless_desktop.h"
 #include "ui/input.h"
-#include "ui/random.h"
 
 #include <benchmark/benchmark.h>
 #include <memory>
@@ -21,7 +21,7 @@ struct Game {
 
     Game()
     {
-        testing_support::resetModuleState();
+        resetModuleState();
         ui::Application::instance().setDesktop(&desktop);
         form = std::make_unique<TForm1>();
         order.resize(board::kCellCount);
@@ -32,12 +32,12 @@ struct Game {
     void restart(std::uint64_t seed)
     {
         ui::sendClick(*form->Button2);
-        ui::random::setClockForTesting([seed] { return seed; });
+        runtime::random::setClockForTesting([seed] { return seed; });
         ui::sendClick(*form->Button1);
-        ui::random::setClockForTesting({});
-        ui::random::seed(seed + 1);
+        runtime::random::setClockForTesting({});
+        runtime::random::seed(seed + 1);
         for (int i = board::kCellCount - 1; i > 0; --i)
-            std::swap(order[i], order[ui::random::below(i + 1)]);
+            std::swap(order[i], order[runtime::random::below(i + 1)]);
     }
 
     void shoot(int k)

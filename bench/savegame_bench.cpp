@@ -1,13 +1,13 @@
 #include "app/form1.h"
+#include "app/module_state.h"
 #include "board/cell_index.h"
-#include "savegame/current_file_name.h"
+#include "runtime/random.h"
 #include "savegame/reader.h"
 #include "savegame/writer.h"
 #include "tests/support/game_fixture.h"
 #include "ui/application.h"
 #include "ui/headless_desktop.h"
 #include "ui/input.h"
-#include "ui/random.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdlib>
@@ -25,12 +25,12 @@ struct SavedGame {
 
     SavedGame()
     {
-        testing_support::resetModuleState();
+        resetModuleState();
         ui::Application::instance().setDesktop(&desktop);
         form = std::make_unique<TForm1>();
-        ui::random::setClockForTesting([] { return std::uint64_t(3); });
+        runtime::random::setClockForTesting([] { return std::uint64_t(3); });
         ui::sendClick(*form->Button1);
-        ui::random::setClockForTesting({});
+        runtime::random::setClockForTesting({});
         for (int k = 0; k < board::kCellCount; k += 3)
             ui::sendMouseDown(*form->GroupBox3, ui::MouseButton::Left, ui::ShiftNone,
                 board::cellLeft(k) + 7, board::cellTop(k) + 7);

@@ -1,11 +1,10 @@
 #include "app/form1.h"
 #include "board/cell_index.h"
-#include "savegame/current_file_name.h"
+#include "runtime/random.h"
 #include "tests/support/game_fixture.h"
 #include "ui/application.h"
 #include "ui/headless_desktop.h"
 #include "ui/input.h"
-#include "ui/random.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -38,7 +37,7 @@ void BM_Soak(benchmark::State& state)
 {
     ui::HeadlessDesktop desktop;
     ui::Application::instance().setDesktop(&desktop);
-    testing_support::resetModuleState();
+    resetModuleState();
     auto form = std::make_unique<TForm1>();
     const std::filesystem::path dir
         = std::filesystem::temp_directory_path() / ("tovrandel-soak-" + std::to_string(getpid()));
@@ -47,7 +46,7 @@ void BM_Soak(benchmark::State& state)
 
     std::uint64_t seed = 0;
     auto game = [&] {
-        ui::random::setClockForTesting([s = ++seed] { return s; });
+        runtime::random::setClockForTesting([s = ++seed] { return s; });
         ui::sendClick(*form->Button1);
         for (int k = 0; k < board::kCellCount; ++k)
             ui::sendMouseDown(*form->GroupBox3, ui::MouseButton::Left, ui::ShiftNone,
@@ -71,7 +70,7 @@ void BM_Soak(benchmark::State& state)
     state.counters["rss_end_KiB"] = double(endKiB);
     state.counters["rss_growth_KiB"] = double(endKiB - startKiB);
     state.counters["errors"] = double(desktop.errors.size());
-    ui::random::setClockForTesting({});
+    runtime::random::setClockForTesting({});
     form.reset();
     ui::Application::instance().setDesktop(nullptr);
     std::filesystem::remove_all(dir);

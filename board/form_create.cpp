@@ -1,6 +1,5 @@
 #include "app/form1.h"
-#include "board/grids.h"
-#include "savegame/current_file_name.h"
+#include "app/module_state.h"
 
 namespace {
 

@@ -1,17 +1,16 @@
 #include "app/form1.h"
-#include "board/grids.h"
+#include "app/module_state.h"
 #include "fleet/placement.h"
-#include "fleet/ship_afloat.h"
 #include "fleet/ship_table.h"
-#include "ui/error.h"
-#include "ui/random.h"
+#include "runtime/error.h"
+#include "runtime/random.h"
 
 #include <array>
 
 // "Spiel starten": into play, with a new fleet hidden on FleetGrid.
 void TForm1::Button1Click(ui::Control*)
 {
-    ui::random::randomize();
+    runtime::random::randomize();
 
     // The fleet is planned on a copy first, with the same draws, so that a
     // board without room for it (a hand-edited saved game) is left exactly as
@@ -21,7 +20,7 @@ void TForm1::Button1Click(ui::Control*)
         colors[k] = FleetGrid[k]->brushColor();
     const auto plan = fleet::planFleet(colors);
     if (!plan)
-        throw ui::Error("Die Flotte passt nicht auf das Spielfeld");
+        throw runtime::Error("Die Flotte passt nicht auf das Spielfeld");
 
     GroupBox3->setEnabled(true);
     Label4->hide();

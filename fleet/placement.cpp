@@ -1,6 +1,6 @@
 #include "fleet/placement.h"
 
-#include "ui/random.h"
+#include "runtime/random.h"
 
 #include <algorithm>
 #include <vector>
@@ -39,7 +39,7 @@ std::optional<int> drawClearStart(std::span<const ui::Color, board::kCellCount> 
     const ClearanceSet& set = clearanceSet(c, orientation);
     const int range = drawRange(c, orientation);
     for (int failed = 0; failed < drawsBeforeSearch; ++failed) {
-        const auto start = startFromDraw(ui::random::below(range), c, orientation);
+        const auto start = startFromDraw(runtime::random::below(range), c, orientation);
         if (start && isClear(fleet, *start, set))
             return start;
     }
@@ -53,7 +53,7 @@ std::optional<int> drawClearStart(std::span<const ui::Color, board::kCellCount> 
     }
     if (clear.empty())
         return std::nullopt;
-    return clear[std::size_t(ui::random::below(int(clear.size())))];
+    return clear[std::size_t(runtime::random::below(int(clear.size())))];
 }
 
 } // namespace
@@ -62,7 +62,7 @@ std::optional<Placement> placeShip(
     std::span<ui::Color, board::kCellCount> fleet, const Ship& ship, int drawsBeforeSearch)
 {
     // Drawn once: a ship keeps its orientation through all its retries.
-    const auto orientation = Orientation(ui::random::below(2));
+    const auto orientation = Orientation(runtime::random::below(2));
     const auto start = drawClearStart(fleet, ship.shipClass, orientation, drawsBeforeSearch);
     if (!start)
         return std::nullopt;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "fleet/ship_afloat.h"
+#include "fleet/afloat_colors.h"
 #include "ui/color.h"
 
 #include <array>

@@ -1,7 +1,7 @@
 #include "play/fleet_census.h"
 
-#include "board/grids.h"
-#include "fleet/ship_afloat.h"
+#include "app/module_state.h"
+#include "fleet/afloat_colors.h"
 
 namespace play {
 

@@ -1,9 +1,8 @@
 #include "app/form1.h"
-#include "board/grids.h"
+#include "app/module_state.h"
 #include "play/fleet_census.h"
-#include "play/last_shot.h"
 #include "play/sunk_ships.h"
-#include "ui/convert.h"
+#include "runtime/convert.h"
 
 namespace {
 
@@ -15,12 +14,12 @@ bool isLatestShotColor(ui::Color c)
 // Throws the conversion error for the counter's text unless it can take delta.
 void checkCounter(const ui::Edit& counter, int delta)
 {
-    (void)ui::addToText(counter.text(), delta);
+    (void)runtime::addToText(counter.text(), delta);
 }
 
 void increment(ui::Edit& counter, int delta)
 {
-    counter.setText(ui::addToText(counter.text(), delta));
+    counter.setText(runtime::addToText(counter.text(), delta));
 }
 
 } // namespace

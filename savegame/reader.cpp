@@ -1,9 +1,8 @@
 #include "savegame/reader.h"
 
 #include "app/form1.h"
-#include "board/grids.h"
-#include "fleet/ship_afloat.h"
-#include "play/last_shot.h"
+#include "app/module_state.h"
+#include "fleet/afloat_colors.h"
 #include "savegame/file_format.h"
 
 namespace savegame {

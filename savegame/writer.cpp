@@ -1,7 +1,7 @@
 #include "savegame/writer.h"
 
 #include "app/form1.h"
-#include "board/grids.h"
+#include "app/module_state.h"
 #include "savegame/file_format.h"
 
 namespace savegame {

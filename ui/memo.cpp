@@ -1,6 +1,6 @@
 #include "ui/memo.h"
 
-#include "ui/text_file.h"
+#include "runtime/text_file.h"
 
 namespace ui {
 
@@ -26,12 +26,12 @@ const std::string& Memo::line(std::size_t i) const
 
 void Memo::saveToFile(const std::string& path) const
 {
-    writeTextFile(path, lines_);
+    runtime::writeTextFile(path, lines_);
 }
 
 void Memo::loadFromFile(const std::string& path, std::size_t maxLines, std::size_t maxLineBytes)
 {
-    lines_ = readTextFile(path, maxLines, maxLineBytes);
+    lines_ = runtime::readTextFile(path, maxLines, maxLineBytes);
     notify(Property::Lines);
 }
 

@@ -2,9 +2,8 @@
 // window: the game must never crash, hang or grow without bound; an accepted
 // file leaves a playable board, a refused one leaves everything as it was.
 #include "app/form1.h"
+#include "app/module_state.h"
 #include "board/colors.h"
-#include "board/grids.h"
-#include "savegame/current_file_name.h"
 #include "tests/support/game_fixture.h"
 #include "tests/support/game_state.h"
 #include "ui/application.h"
@@ -30,7 +29,7 @@ struct Session {
 
     Session()
     {
-        testing_support::resetModuleState();
+        resetModuleState();
         ui::Application::instance().setDesktop(&desktop);
         form = std::make_unique<TForm1>();
         // The file lives in memory; its path is the same for every input.

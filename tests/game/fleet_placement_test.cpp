@@ -2,7 +2,7 @@
 #include "fleet/clearance.h"
 #include "fleet/placement.h"
 #include "fleet/ship_table.h"
-#include "ui/random.h"
+#include "runtime/random.h"
 
 #include <array>
 #include <gtest/gtest.h>
@@ -90,7 +90,7 @@ TEST(PlaceShipTest, FindsTheOnlyClearStartWithOrWithoutTheSearch)
         for (std::uint64_t seed = 1; seed <= 8; ++seed) {
             SCOPED_TRACE(testing::Message() << drawsBeforeSearch << " draws, seed " << seed);
             TwoPockets pockets;
-            ui::random::seed(seed);
+            runtime::random::seed(seed);
             const auto placed = fleet::placeShip(pockets.board, yellow, drawsBeforeSearch);
             ASSERT_TRUE(placed);
             drawn.insert(placed->orientation);
@@ -120,7 +120,7 @@ TEST(PlaceShipTest, SearchPicksAmongAllClearStarts)
     std::set<int> seen, rows, columns;
     for (std::uint64_t seed = 1; seed <= 200; ++seed) {
         Board copy = b;
-        ui::random::seed(seed);
+        runtime::random::seed(seed);
         const auto placed = fleet::placeShip(copy, white, 0);
         if (!placed) { // drawn vertical: 10 rows never fit above row 9
             EXPECT_EQ(copy, b);
@@ -148,7 +148,7 @@ TEST(PlaceShipTest, NoClearStartLeavesTheBoardAsItWas)
     for (const fleet::Ship& ship : fleet::kShipTable) {
         for (std::uint64_t seed : { 1u, 2u, 3u, 4u }) {
             Board copy = b;
-            ui::random::seed(seed);
+            runtime::random::seed(seed);
             EXPECT_FALSE(fleet::placeShip(copy, ship));
             EXPECT_EQ(copy, b);
         }

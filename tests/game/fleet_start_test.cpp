@@ -1,13 +1,10 @@
+#include "app/module_state.h"
 #include "board/cell_index.h"
-#include "board/grids.h"
-#include "fleet/ship_afloat.h"
 #include "fleet/ship_table.h"
-#include "play/last_shot.h"
-#include "savegame/current_file_name.h"
+#include "runtime/random.h"
 #include "tests/support/game_fixture.h"
 #include "tests/support/game_state.h"
 #include "ui/input.h"
-#include "ui/random.h"
 
 #include <algorithm>
 #include <array>
@@ -118,7 +115,7 @@ TEST_F(FleetStartTest, ButtonAndMenuItemEnterPlayAndChangeNothingElse)
         CurrentFileName = "/tmp/spiel.txt";
         const auto before = captureState(*form);
 
-        ui::random::setClockForTesting([] { return 42; });
+        runtime::random::setClockForTesting([] { return 42; });
         ASSERT_TRUE(ui::sendClick(trigger));
 
         auto expected = before;

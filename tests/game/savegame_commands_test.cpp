@@ -1,14 +1,13 @@
 // "Öffnen...", "Speichern", "Speichern unter..." and the two tool buttons on
 // the headless desktop: which dialog and question each shows, which file it
 // writes, the remembered name, and every way a file can fail them.
-#include "board/grids.h"
-#include "savegame/current_file_name.h"
+#include "app/module_state.h"
+#include "runtime/cp1252.h"
 #include "savegame/file_format.h"
 #include "savegame/writer.h"
 #include "tests/support/game_fixture.h"
 #include "tests/support/game_state.h"
 #include "tests/support/temp_dir.h"
-#include "ui/cp1252.h"
 #include "ui/input.h"
 
 #include <csignal>
@@ -83,7 +82,7 @@ public:
         savegame::writeGame(*form, scratch);
         std::string out;
         for (const std::string& line : scratch.lines())
-            out += ui::utf8ToCp1252(line) + "\r\n";
+            out += runtime::utf8ToCp1252(line) + "\r\n";
         return out;
     }
 

@@ -1,16 +1,13 @@
 // The saved game's lines: what the writer produces, what the reader accepts,
 // refuses and restores, and that a saved and reopened game plays on exactly
 // as the unsaved one would.
-#include "board/grids.h"
-#include "fleet/ship_afloat.h"
-#include "play/last_shot.h"
-#include "savegame/current_file_name.h"
+#include "app/module_state.h"
+#include "runtime/cp1252.h"
 #include "savegame/file_format.h"
 #include "savegame/writer.h"
 #include "tests/support/game_fixture.h"
 #include "tests/support/game_state.h"
 #include "tests/support/temp_dir.h"
-#include "ui/cp1252.h"
 #include "ui/input.h"
 
 #include <algorithm>
@@ -112,7 +109,7 @@ public:
     {
         std::vector<std::string> lines = written();
         for (std::string& line : lines)
-            line = ui::utf8ToCp1252(line);
+            line = runtime::utf8ToCp1252(line);
         return lines;
     }
 

@@ -1,11 +1,9 @@
+#include "app/module_state.h"
 #include "board/colors.h"
-#include "board/grids.h"
-#include "fleet/ship_afloat.h"
-#include "play/last_shot.h"
+#include "runtime/random.h"
 #include "tests/support/game_fixture.h"
 #include "tests/support/game_state.h"
 #include "ui/input.h"
-#include "ui/random.h"
 
 #include <algorithm>
 #include <functional>
@@ -256,9 +254,9 @@ TEST_F(WholeGameTest, EveryCellShotInRandomOrder)
         startGame(seed);
         std::vector<int> order(board::kCellCount);
         std::iota(order.begin(), order.end(), 0);
-        ui::random::seed(seed * 7919);
+        runtime::random::seed(seed * 7919);
         for (int i = board::kCellCount - 1; i > 0; --i)
-            std::swap(order[i], order[ui::random::below(i + 1)]);
+            std::swap(order[i], order[runtime::random::below(i + 1)]);
 
         int shots = 0;
         int sinkings = 0;

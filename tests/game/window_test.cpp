@@ -1,5 +1,4 @@
-#include "board/grids.h"
-#include "savegame/current_file_name.h"
+#include "app/module_state.h"
 #include "tests/support/game_fixture.h"
 #include "tests/support/game_state.h"
 #include "ui/application.h"

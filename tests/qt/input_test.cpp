@@ -1,5 +1,5 @@
 // Mouse, buttons, menu and closing through the real widgets.
-#include "board/grids.h"
+#include "app/module_state.h"
 #include "tests/qt/qt_fixture.h"
 #include "ui/application.h"
 #include "ui/qt/realise.h"

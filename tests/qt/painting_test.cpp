@@ -1,10 +1,10 @@
 // What the window shows, and how little a change repaints.
-#include "board/grids.h"
+#include "app/module_state.h"
+#include "runtime/random.h"
 #include "tests/qt/qt_fixture.h"
 #include "ui/input.h"
 #include "ui/qt/realise.h"
 #include "ui/qt/style.h"
-#include "ui/random.h"
 
 #include <QApplication>
 #include <QDir>
@@ -124,7 +124,7 @@ TEST_F(PaintingTest, TheWindowAtStartUp)
 
 TEST_F(PaintingTest, TheWindowInPlay)
 {
-    ui::random::setClockForTesting([] { return 7; });
+    runtime::random::setClockForTesting([] { return 7; });
     ui::sendClick(*form->Button1);
     int ship = 0;
     while (FleetGrid[ship]->brushColor() == ui::clBlack)
@@ -354,7 +354,7 @@ TEST_F(PaintingTest, AChangeRepaintsOnlyWhatItCovers)
 
 TEST_F(PaintingTest, AShotRepaintsTwoCellsAndTheCounters)
 {
-    ui::random::setClockForTesting([] { return 3; });
+    runtime::random::setClockForTesting([] { return 3; });
     QTest::mouseClick(widget(*form->Button1), Qt::LeftButton);
     const std::vector<int> shots = { 0, 1, 2024, 1012 };
     QRegion previous;

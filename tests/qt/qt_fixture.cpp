@@ -1,9 +1,9 @@
 #include "tests/qt/qt_fixture.h"
 
+#include "runtime/random.h"
 #include "tests/support/game_fixture.h"
 #include "ui/application.h"
 #include "ui/qt/realise.h"
-#include "ui/random.h"
 
 #include <QApplication>
 #include <QTest>
@@ -13,7 +13,7 @@ namespace qt_testing {
 
 void QtWindowTest::SetUp()
 {
-    testing_support::resetModuleState();
+    resetModuleState();
     ui::Application& app = ui::Application::instance();
     app.resetForTesting();
     app.setDesktop(&qtTestDesktop());
@@ -32,8 +32,8 @@ void QtWindowTest::TearDown()
     window = nullptr;
     app.resetForTesting();
     app.setDesktop(nullptr);
-    ui::random::setClockForTesting({});
-    testing_support::resetModuleState();
+    runtime::random::setClockForTesting({});
+    resetModuleState();
     settle();
 }
 

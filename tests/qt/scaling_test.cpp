@@ -1,7 +1,7 @@
 // The window on a scaled desktop. The scale factor must be known before the
 // application object exists, so every factor is drawn by a child run of this
 // program, which saves what it shows; the tests read the pictures back.
-#include "board/grids.h"
+#include "app/module_state.h"
 #include "tests/qt/qt_fixture.h"
 #include "tests/support/game_fixture.h"
 #include "ui/application.h"
@@ -224,7 +224,7 @@ namespace {
 // two device pixels the control happens to start.
 TEST(ScaledCaptions, NoInkIsClipped)
 {
-    testing_support::resetModuleState();
+    resetModuleState();
     TForm1 form;
     const std::vector<const ui::Control*> all = qt_testing::allControls(form);
     for (const double scale : { 1.0, 1.25, 1.33, 1.5, 1.75, 2.0, 2.5 }) {

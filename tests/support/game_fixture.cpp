@@ -1,26 +1,11 @@
 #include "tests/support/game_fixture.h"
 
-#include "board/grids.h"
-#include "fleet/ship_afloat.h"
-#include "play/last_shot.h"
-#include "savegame/current_file_name.h"
+#include "app/module_state.h"
+#include "runtime/random.h"
 #include "ui/application.h"
 #include "ui/input.h"
-#include "ui/random.h"
 
 namespace testing_support {
-
-void resetModuleState()
-{
-    PlayerGrid.fill(nullptr);
-    FleetGrid.fill(nullptr);
-    ColumnLabels.fill(nullptr);
-    RowLabels.fill(nullptr);
-    ShipAfloat.fill(0);
-    LastShot = 0;
-    FleetShot = 0;
-    CurrentFileName.clear();
-}
 
 void GameFixture::SetUp()
 {
@@ -38,13 +23,13 @@ void GameFixture::TearDown()
     form.reset();
     app.resetForTesting();
     app.setDesktop(nullptr);
-    ui::random::setClockForTesting({});
+    runtime::random::setClockForTesting({});
     resetModuleState();
 }
 
 void GameFixture::startGame(std::uint64_t clock)
 {
-    ui::random::setClockForTesting([clock] { return clock; });
+    runtime::random::setClockForTesting([clock] { return clock; });
     ui::sendClick(*form->Button1);
 }
 

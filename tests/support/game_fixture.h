@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/form1.h"
+#include "app/module_state.h"
 #include "ui/headless_desktop.h"
 #include "ui/mouse.h"
 
@@ -9,9 +10,6 @@
 #include <memory>
 
 namespace testing_support {
-
-// Puts the window module's variables back to their values at program start.
-void resetModuleState();
 
 // A fresh window on a headless desktop, as the program has it right after
 // start-up, with the random generator's clock fixed.

@@ -1,9 +1,6 @@
 #include "tests/support/game_state.h"
 
-#include "board/grids.h"
-#include "fleet/ship_afloat.h"
-#include "play/last_shot.h"
-#include "savegame/current_file_name.h"
+#include "app/module_state.h"
 
 namespace testing_support {
 

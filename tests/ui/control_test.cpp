@@ -1,6 +1,6 @@
+#include "runtime/error.h"
 #include "ui/application.h"
 #include "ui/button.h"
-#include "ui/error.h"
 #include "ui/form.h"
 #include "ui/group_box.h"
 #include "ui/headless_desktop.h"
@@ -75,10 +75,10 @@ TEST(Application, ErrorsEscapingAHandlerAreShownWithAFullStop)
     int runs = 0;
     button->onClick = [&](ui::Control*) {
         ++runs;
-        throw ui::ConvertError("'x' ist kein gültiger Integerwert");
+        throw runtime::ConvertError("'x' ist kein gültiger Integerwert");
     };
     EXPECT_TRUE(ui::sendClick(*button));
-    app.guard([] { throw ui::Error("Schon mit Punkt."); });
+    app.guard([] { throw runtime::Error("Schon mit Punkt."); });
     EXPECT_EQ(desktop.errors,
         (std::vector<std::string> { "'x' ist kein gültiger Integerwert.", "Schon mit Punkt." }));
 

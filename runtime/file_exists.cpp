@@ -1,8 +1,8 @@
-#include "ui/file_exists.h"
+#include "runtime/file_exists.h"
 
 #include <sys/stat.h>
 
-namespace ui {
+namespace runtime {
 
 bool fileExists(const std::string& path)
 {
@@ -10,4 +10,4 @@ bool fileExists(const std::string& path)
     return ::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
 }
 
-} // namespace ui
+} // namespace runtime

@@ -1,9 +1,9 @@
-#include "ui/cp1252.h"
+#include "runtime/cp1252.h"
 
 #include <array>
 #include <cstdint>
 
-namespace ui {
+namespace runtime {
 namespace {
 
 // Code points of bytes 0x80..0x9F; the unassigned ones keep their own value.
@@ -104,4 +104,4 @@ std::string utf8ToCp1252(std::string_view text)
     return out;
 }
 
-} // namespace ui
+} // namespace runtime

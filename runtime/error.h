@@ -3,7 +3,7 @@
 #include <stdexcept>
 #include <string>
 
-namespace ui {
+namespace runtime {
 
 // Errors the layer raises; the application's standard error handling shows
 // their message.
@@ -22,4 +22,4 @@ public:
     using Error::Error;
 };
 
-} // namespace ui
+} // namespace runtime

@@ -1,4 +1,4 @@
-#include "ui/cp1252.h"
+#include "runtime/cp1252.h"
 
 #include <gtest/gtest.h>
 #include <iconv.h>
@@ -34,9 +34,9 @@ TEST(Cp1252, EveryByteIsOneCharacterAndComesBack)
     std::set<std::string> seen;
     for (int b = 0; b < 256; ++b) {
         SCOPED_TRACE(b);
-        const std::string text = ui::cp1252ToUtf8(byte(b));
+        const std::string text = runtime::cp1252ToUtf8(byte(b));
         EXPECT_TRUE(seen.insert(text).second);
-        EXPECT_EQ(ui::utf8ToCp1252(text), byte(b));
+        EXPECT_EQ(runtime::utf8ToCp1252(text), byte(b));
     }
 }
 
@@ -46,14 +46,14 @@ TEST(Cp1252, AgreesWithTheCLibraryAndKeepsTheFiveUnassignedBytes)
         SCOPED_TRACE(b);
         const std::string expected = iconvToUtf8(b);
         if (!expected.empty()) {
-            EXPECT_EQ(ui::cp1252ToUtf8(byte(b)), expected);
+            EXPECT_EQ(runtime::cp1252ToUtf8(byte(b)), expected);
             continue;
         }
         // 0x81, 0x8D, 0x8F, 0x90, 0x9D: the C1 control of the same number.
         EXPECT_TRUE(b == 0x81 || b == 0x8D || b == 0x8F || b == 0x90 || b == 0x9D);
-        EXPECT_EQ(ui::cp1252ToUtf8(byte(b)), std::string({ char(0xC2), char(b) }));
+        EXPECT_EQ(runtime::cp1252ToUtf8(byte(b)), std::string({ char(0xC2), char(b) }));
     }
-    EXPECT_EQ(ui::utf8ToCp1252("Diese Datei gehört"), "Diese Datei geh\xF6rt");
+    EXPECT_EQ(runtime::utf8ToCp1252("Diese Datei gehört"), "Diese Datei geh\xF6rt");
 }
 
 TEST(Cp1252, TextTheCodePageLacksOrBrokenUtf8BecomesQuestionMarks)
@@ -73,7 +73,7 @@ TEST(Cp1252, TextTheCodePageLacksOrBrokenUtf8BecomesQuestionMarks)
              Case { "an overlong CR in three bytes", "\xE0\x80\x8D", "???" },
          }) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(ui::utf8ToCp1252(c.utf8), c.bytes);
+        EXPECT_EQ(runtime::utf8ToCp1252(c.utf8), c.bytes);
     }
 }
 

@@ -4,10 +4,6 @@
 
 #include <array>
 
-// One flag per ship colour, in the order of kAfloatColors: 1 while that ship
-// has not been reported sunk.
-extern std::array<int, 10> ShipAfloat;
-
 namespace fleet {
 
 // The ship colour each ShipAfloat slot stands for, in the order the sinking

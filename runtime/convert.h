@@ -2,7 +2,7 @@
 
 #include <string>
 
-namespace ui {
+namespace runtime {
 
 // Decimal text of a number.
 std::string intToText(int value);
@@ -15,4 +15,4 @@ int textToInt(const std::string& text);
 // text is no number or the result leaves 32 bits.
 std::string addToText(const std::string& text, int delta);
 
-} // namespace ui
+} // namespace runtime

@@ -1,11 +1,11 @@
-#include "ui/convert.h"
+#include "runtime/convert.h"
 
-#include "ui/error.h"
+#include "runtime/error.h"
 
 #include <cstdint>
 #include <limits>
 
-namespace ui {
+namespace runtime {
 namespace {
 
 [[noreturn]] void notAnInteger(const std::string& text)
@@ -54,4 +54,4 @@ std::string addToText(const std::string& text, int delta)
     return intToText(int(sum));
 }
 
-} // namespace ui
+} // namespace runtime

@@ -1,7 +1,7 @@
-#include "ui/text_file.h"
+#include "runtime/text_file.h"
 
-#include "ui/cp1252.h"
-#include "ui/error.h"
+#include "runtime/cp1252.h"
+#include "runtime/error.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -10,7 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace ui {
+namespace runtime {
 namespace {
 
 [[noreturn]] void cannotCreate(const std::string& path)
@@ -131,4 +131,4 @@ std::vector<std::string> readTextFile(
     return lines;
 }
 
-} // namespace ui
+} // namespace runtime

@@ -1,5 +1,5 @@
-#include "ui/convert.h"
-#include "ui/error.h"
+#include "runtime/convert.h"
+#include "runtime/error.h"
 
 #include <climits>
 #include <gtest/gtest.h>
@@ -18,7 +18,7 @@ TEST(Convert, TextToIntAcceptsDecimalsWithinThirtyTwoBits)
             Case { "+5", 5 }, Case { "2147483647", INT_MAX }, Case { "-2147483648", INT_MIN },
             Case { "-0", 0 }, Case { "00000000000000000000042", 42 } }) {
         SCOPED_TRACE(c.text);
-        EXPECT_EQ(ui::textToInt(c.text), c.value);
+        EXPECT_EQ(runtime::textToInt(c.text), c.value);
     }
 }
 
@@ -28,9 +28,9 @@ TEST(Convert, TextToIntRefusesEverythingElseWithTheGermanMessage)
              "2147483648", "-2147483649", "99999999999999999999", "--1", "１" }) {
         SCOPED_TRACE(text);
         try {
-            ui::textToInt(text);
+            runtime::textToInt(text);
             ADD_FAILURE() << "accepted";
-        } catch (const ui::ConvertError& e) {
+        } catch (const runtime::ConvertError& e) {
             EXPECT_EQ(
                 std::string(e.what()), std::string("'") + text + "' ist kein gültiger Integerwert");
         }
@@ -39,13 +39,13 @@ TEST(Convert, TextToIntRefusesEverythingElseWithTheGermanMessage)
 
 TEST(Convert, AddToTextStepsAndRefusesToLeaveThirtyTwoBits)
 {
-    EXPECT_EQ(ui::addToText("2025", -1), "2024");
-    EXPECT_EQ(ui::addToText("007", 1), "8");
-    EXPECT_EQ(ui::addToText("-1", 1), "0");
-    EXPECT_EQ(ui::addToText("2147483646", 1), "2147483647");
-    EXPECT_THROW(ui::addToText("2147483647", 1), ui::ConvertError);
-    EXPECT_THROW(ui::addToText("-2147483648", -1), ui::ConvertError);
-    EXPECT_EQ(ui::intToText(INT_MIN), "-2147483648");
+    EXPECT_EQ(runtime::addToText("2025", -1), "2024");
+    EXPECT_EQ(runtime::addToText("007", 1), "8");
+    EXPECT_EQ(runtime::addToText("-1", 1), "0");
+    EXPECT_EQ(runtime::addToText("2147483646", 1), "2147483647");
+    EXPECT_THROW(runtime::addToText("2147483647", 1), runtime::ConvertError);
+    EXPECT_THROW(runtime::addToText("-2147483648", -1), runtime::ConvertError);
+    EXPECT_EQ(runtime::intToText(INT_MIN), "-2147483648");
 }
 
 } // namespace

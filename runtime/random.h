@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <functional>
 
-namespace ui {
+namespace runtime {
 
 // The run-time library's pseudo-random generator, one for the program.
 namespace random {
@@ -19,4 +19,4 @@ void seed(std::uint64_t s);
 void setClockForTesting(std::function<std::uint64_t()> clock);
 
 } // namespace random
-} // namespace ui
+} // namespace runtime

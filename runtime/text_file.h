@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-namespace ui {
+namespace runtime {
 
 // Windows-1252 text files with UTF-8 lines in memory. Every byte value maps
 // to one character and back, so unknown bytes survive a read and a write.
@@ -22,4 +22,4 @@ void writeTextFile(const std::string& path, const std::vector<std::string>& line
 std::vector<std::string> readTextFile(
     const std::string& path, std::size_t maxLines, std::size_t maxLineBytes);
 
-} // namespace ui
+} // namespace runtime

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-namespace ui {
+namespace runtime {
 
 // Windows-1252 to UTF-8 and back. The five unassigned bytes map to the C1
 // controls of the same number, so every byte round-trips; characters the code
@@ -11,4 +11,4 @@ namespace ui {
 std::string cp1252ToUtf8(std::string_view bytes);
 std::string utf8ToCp1252(std::string_view text);
 
-} // namespace ui
+} // namespace runtime

@@ -2,9 +2,9 @@
 
 #include <string>
 
-namespace ui {
+namespace runtime {
 
 // Whether something of that full name exists that is not a folder.
 bool fileExists(const std::string& path);
 
-} // namespace ui
+} // namespace runtime

@@ -1,8 +1,8 @@
-#include "ui/random.h"
+#include "runtime/random.h"
 
 #include <chrono>
 
-namespace ui::random {
+namespace runtime::random {
 namespace {
 
 std::uint64_t state = 0;
@@ -54,4 +54,4 @@ void setClockForTesting(std::function<std::uint64_t()> clock)
     testClock = std::move(clock);
 }
 
-} // namespace ui::random
+} // namespace runtime::random

@@ -1,5 +1,5 @@
-#include "ui/error.h"
-#include "ui/text_file.h"
+#include "runtime/error.h"
+#include "runtime/text_file.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -65,7 +65,7 @@ TEST_F(TextFileTest, CrLfLoneLfAndLoneCrEachEndALine)
              Case { "geh\xF6rt \x80", { "gehört €" } },
          }) {
         SCOPED_TRACE(testing::PrintToString(c.bytes));
-        EXPECT_EQ(ui::readTextFile(withBytes(c.bytes), 100, 100), c.lines);
+        EXPECT_EQ(runtime::readTextFile(withBytes(c.bytes), 100, 100), c.lines);
     }
 }
 
@@ -73,18 +73,18 @@ TEST_F(TextFileTest, ACrLfSplitByTheReadBufferIsOneLineEnd)
 {
     // The first line fills the reader's 16 KiB buffer but for its CR.
     const std::string first(16383, 'x');
-    EXPECT_EQ(ui::readTextFile(withBytes(first + "\r\ny"), 10, 20000), (Lines { first, "y" }));
+    EXPECT_EQ(runtime::readTextFile(withBytes(first + "\r\ny"), 10, 20000), (Lines { first, "y" }));
 }
 
 TEST_F(TextFileTest, ReadsNoFurtherThanTheLimits)
 {
-    EXPECT_EQ(ui::readTextFile(withBytes("a\nb\nc\n"), 2, 3), (Lines { "a", "b" }));
-    EXPECT_EQ(ui::readTextFile(withBytes("abc\nabc"), 10, 3), (Lines { "abc", "abc" }));
+    EXPECT_EQ(runtime::readTextFile(withBytes("a\nb\nc\n"), 2, 3), (Lines { "a", "b" }));
+    EXPECT_EQ(runtime::readTextFile(withBytes("abc\nabc"), 10, 3), (Lines { "abc", "abc" }));
     // A line over the limit: no lines at all, even when it is the last.
-    EXPECT_EQ(ui::readTextFile(withBytes("abc\nabcd\n"), 10, 3), Lines {});
-    EXPECT_EQ(ui::readTextFile(withBytes("abc\nabcd"), 10, 3), Lines {});
+    EXPECT_EQ(runtime::readTextFile(withBytes("abc\nabcd\n"), 10, 3), Lines {});
+    EXPECT_EQ(runtime::readTextFile(withBytes("abc\nabcd"), 10, 3), Lines {});
     // Past the line limit nothing is looked at.
-    EXPECT_EQ(ui::readTextFile(withBytes("a\nb\nabcdefgh"), 2, 3), (Lines { "a", "b" }));
+    EXPECT_EQ(runtime::readTextFile(withBytes("a\nb\nabcdefgh"), 2, 3), (Lines { "a", "b" }));
 }
 
 TEST_F(TextFileTest, AFifoWhoseWriterSendsNothingDoesNotBlock)
@@ -94,16 +94,16 @@ TEST_F(TextFileTest, AFifoWhoseWriterSendsNothingDoesNotBlock)
     // Held open for writing, so a blocking read would wait for ever.
     const int writer = ::open(path.c_str(), O_RDWR | O_NONBLOCK);
     ASSERT_GE(writer, 0);
-    EXPECT_EQ(ui::readTextFile(path, 10, 10), Lines {});
+    EXPECT_EQ(runtime::readTextFile(path, 10, 10), Lines {});
     ::close(writer);
 }
 
 TEST_F(TextFileTest, WritesWindows1252WithCrLfAfterEveryLine)
 {
     const std::string path = file("out.txt");
-    ui::writeTextFile(path, { "gehört", "", "€uro" });
+    runtime::writeTextFile(path, { "gehört", "", "€uro" });
     EXPECT_EQ(bytesOf(path), "geh\xF6rt\r\n\r\n\x80uro\r\n");
-    ui::writeTextFile(path, {});
+    runtime::writeTextFile(path, {});
     EXPECT_TRUE(fs::exists(path));
     EXPECT_EQ(bytesOf(path), "");
 }
@@ -114,12 +114,12 @@ TEST_F(TextFileTest, ThroughASymlinkTheFileItNamesIsWrittenAndTheLinkStays)
     const std::string link = file("verweis.txt");
     std::ofstream(target) << "alt\r\n";
     fs::create_symlink(target, link);
-    ui::writeTextFile(link, { "neu" });
+    runtime::writeTextFile(link, { "neu" });
     EXPECT_TRUE(fs::is_symlink(link));
     EXPECT_EQ(bytesOf(target), "neu\r\n");
 
     fs::permissions(target, fs::perms(0444));
-    EXPECT_THROW(ui::writeTextFile(link, { "neuer" }), ui::FileError);
+    EXPECT_THROW(runtime::writeTextFile(link, { "neuer" }), runtime::FileError);
     EXPECT_EQ(bytesOf(target), "neu\r\n");
 }
 
@@ -127,15 +127,15 @@ TEST_F(TextFileTest, ErrorsNameTheFile)
 {
     const std::string missing = file("fehlt/x.txt");
     try {
-        ui::readTextFile(missing, 1, 1);
+        runtime::readTextFile(missing, 1, 1);
         ADD_FAILURE() << "no error";
-    } catch (const ui::FileError& e) {
+    } catch (const runtime::FileError& e) {
         EXPECT_EQ(std::string(e.what()), "Datei " + missing + " kann nicht geöffnet werden");
     }
     try {
-        ui::writeTextFile(missing, { "x" });
+        runtime::writeTextFile(missing, { "x" });
         ADD_FAILURE() << "no error";
-    } catch (const ui::FileError& e) {
+    } catch (const runtime::FileError& e) {
         EXPECT_EQ(std::string(e.what()), "Datei " + missing + " kann nicht erstellt werden");
     }
 }
