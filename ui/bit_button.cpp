@@ -13,7 +13,7 @@ void BitButton::setKind(Kind k)
 
 void BitButton::click()
 {
-    Button::click();
+    Clickable::click();
     if (kind_ != Kind::Close)
         return;
     Control* c = this;

@@ -1,26 +1,16 @@
 #pragma once
 
-#include "ui/control.h"
-
-#include <functional>
+#include "ui/clickable.h"
 
 namespace ui {
 
-using ClickHandler = std::function<void(Control* sender)>;
-
-// A push button. click() runs its handler as a press of the button would.
-class Button : public Control {
+// A push button.
+class Button : public Clickable {
 public:
     explicit Button(Control* parent)
-        : Control(parent)
+        : Clickable(parent)
     {
     }
-    virtual void click()
-    {
-        if (onClick)
-            onClick(this);
-    }
-    ClickHandler onClick;
 };
 
 } // namespace ui

@@ -3,6 +3,7 @@
 #include "ui/color.h"
 #include "ui/component.h"
 #include "ui/font.h"
+#include "ui/mouse.h"
 #include "ui/rect.h"
 
 #include <memory>
@@ -57,8 +58,6 @@ public:
     const Rect& bounds() const { return bounds_; }
     void setLeft(int v) { setBounds({ v, bounds_.top, bounds_.width, bounds_.height }); }
     void setTop(int v) { setBounds({ bounds_.left, v, bounds_.width, bounds_.height }); }
-    void setWidth(int v) { setBounds({ bounds_.left, bounds_.top, v, bounds_.height }); }
-    void setHeight(int v) { setBounds({ bounds_.left, bounds_.top, bounds_.width, v }); }
     void setBounds(const Rect& r);
 
     // Caption of buttons, labels and group boxes; the text of edits.
@@ -89,6 +88,10 @@ public:
     void setHint(std::string text);
     bool showHint() const { return showHint_; }
     void setShowHint(bool on) { showHint_ = on; }
+
+    // A press on a graphic child, at a point of its own area; a kind that
+    // takes presses runs its handler here.
+    virtual void mouseDown(MouseButton /*button*/, ShiftState /*shift*/, int /*x*/, int /*y*/) { }
 
     // Painted by its parent instead of having a widget of its own.
     virtual bool isGraphic() const { return false; }

@@ -1,22 +1,16 @@
 #include "ui/input.h"
 
 #include "ui/application.h"
-#include "ui/button.h"
-#include "ui/menu.h"
-#include "ui/shape.h"
+#include "ui/clickable.h"
 
 namespace ui {
 
 bool sendClick(Control& control)
 {
-    if (!control.reachable())
+    auto* clickable = dynamic_cast<Clickable*>(&control);
+    if (!clickable || !control.reachable())
         return false;
-    if (auto* button = dynamic_cast<Button*>(&control))
-        Application::instance().guard([&] { button->click(); });
-    else if (auto* item = dynamic_cast<MenuItem*>(&control))
-        Application::instance().guard([&] { item->click(); });
-    else
-        return false;
+    Application::instance().guard([&] { clickable->click(); });
     return true;
 }
 
@@ -27,9 +21,8 @@ bool sendMouseDown(Control& container, MouseButton button, ShiftState shift, int
     Control* hit = container.graphicChildAt(x, y);
     if (!hit)
         return false;
-    if (auto* shape = dynamic_cast<Shape*>(hit); shape && shape->onMouseDown)
-        Application::instance().guard(
-            [&] { shape->onMouseDown(shape, button, shift, x - shape->left(), y - shape->top()); });
+    Application::instance().guard(
+        [&] { hit->mouseDown(button, shift, x - hit->left(), y - hit->top()); });
     return true;
 }
 

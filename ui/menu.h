@@ -1,7 +1,6 @@
 #pragma once
 
-#include "ui/button.h"
-#include "ui/control.h"
+#include "ui/clickable.h"
 
 namespace ui {
 
@@ -15,18 +14,12 @@ public:
 };
 
 // A menu title or command. A title's items are its children.
-class MenuItem : public Control {
+class MenuItem : public Clickable {
 public:
     explicit MenuItem(Control* parent)
-        : Control(parent)
+        : Clickable(parent)
     {
     }
-    void click()
-    {
-        if (onClick)
-            onClick(this);
-    }
-    ClickHandler onClick;
 };
 
 } // namespace ui

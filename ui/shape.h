@@ -32,6 +32,12 @@ public:
     }
     Color penColor() const { return clBlack; }
 
+    void mouseDown(MouseButton button, ShiftState shift, int x, int y) override
+    {
+        if (onMouseDown)
+            onMouseDown(this, button, shift, x, y);
+    }
+
     MouseDownHandler onMouseDown;
 
 private:

@@ -141,17 +141,6 @@ private:
 
 } // namespace
 
-QPixmap glyphPixmap(ui::Glyph glyph, int size)
-{
-    if (glyph == ui::Glyph::None || size <= 0)
-        return {};
-    QPixmap pixmap(size, size);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    drawGlyph(p, glyph, QRectF(0, 0, size, size));
-    return pixmap;
-}
-
 QIcon glyphIcon(ui::Glyph glyph)
 {
     if (glyph == ui::Glyph::None)

@@ -2,11 +2,9 @@
 
 #include "ui/form.h"
 #include "ui/input.h"
-#include "ui/label.h"
+#include "ui/qt/graphic_kind.h"
 #include "ui/qt/style.h"
-#include "ui/shape.h"
 
-#include <QApplication>
 #include <QCloseEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -20,129 +18,6 @@ namespace {
 
 // Where a group box's caption starts, from its left edge.
 constexpr int kCaptionLeft = 8;
-
-QRect toQRect(const ui::Rect& r)
-{
-    return QRect(r.left, r.top, r.width, r.height);
-}
-
-// Resolving a symbolic colour reads the palette; a board repaint asks for
-// the same few colours thousands of times.
-class ColorCache {
-public:
-    const QColor& operator()(ui::Color c)
-    {
-        for (Entry& e : entries_)
-            if (e.used && e.key == c)
-                return e.value;
-        Entry& e = entries_[next_];
-        next_ = (next_ + 1) % kSize;
-        e = { true, c, resolveColor(c) };
-        return e.value;
-    }
-
-private:
-    struct Entry {
-        bool used = false;
-        ui::Color key;
-        QColor value;
-    };
-    static constexpr int kSize = 4;
-    Entry entries_[kSize];
-    int next_ = 0;
-};
-
-// Draws shapes in whole device pixels. Each edge is the logical edge rounded
-// to the device's pixels, so that neighbouring cells share their edges
-// exactly at any scale. Two neighbouring outlines make one line, which is
-// the same whole number of device pixels wide everywhere (at 1.5 the
-// outline is one pixel on the left and two on the right), so that no grid
-// line comes out thicker than the next. At a scale of 1 this is plain pixel
-// painting.
-class ShapePainter {
-public:
-    explicit ShapePainter(QPainter& p)
-        : p_(p)
-        , device_(p.deviceTransform())
-        // Anything but a plain scale and shift (never the case on a
-        // screen) is drawn in logical units.
-        , snapped_(device_.type() <= QTransform::TxScale)
-        , lineX_(std::max(2, qRound(2 * device_.m11())))
-        , lineY_(std::max(2, qRound(2 * device_.m22())))
-    {
-    }
-    ~ShapePainter() { leave(); }
-
-    void paint(const ui::Shape& shape, ColorCache& colors)
-    {
-        const QRect r = toQRect(shape.bounds());
-        if (!snapped_) {
-            p_.fillRect(r, colors(shape.penColor()));
-            if (r.width() > 2 && r.height() > 2)
-                p_.fillRect(r.adjusted(1, 1, -1, -1), colors(shape.brushColor()));
-            return;
-        }
-        enter();
-        const int left = qRound(device_.map(QPointF(r.left(), 0)).x());
-        const int right = qRound(device_.map(QPointF(r.left() + r.width(), 0)).x());
-        const int top = qRound(device_.map(QPointF(0, r.top())).y());
-        const int bottom = qRound(device_.map(QPointF(0, r.top() + r.height())).y());
-        const QRect cell(QPoint(left, top), QPoint(right - 1, bottom - 1));
-        // The outline in the pen colour around the brush colour.
-        p_.fillRect(cell, colors(shape.penColor()));
-        const QRect fill
-            = cell.adjusted(lineX_ / 2, lineY_ / 2, -(lineX_ - lineX_ / 2), -(lineY_ - lineY_ / 2));
-        if (fill.width() > 0 && fill.height() > 0)
-            p_.fillRect(fill, colors(shape.brushColor()));
-    }
-
-    // Back to logical units, for whatever is painted next.
-    void leave()
-    {
-        if (!inDevice_)
-            return;
-        p_.restore();
-        inDevice_ = false;
-    }
-
-private:
-    void enter()
-    {
-        if (inDevice_)
-            return;
-        p_.save();
-        // The world transform that makes the whole transform the identity.
-        p_.setWorldTransform(device_.inverted() * p_.worldTransform());
-        inDevice_ = true;
-    }
-
-    QPainter& p_;
-    const QTransform device_;
-    const bool snapped_;
-    // The width of the line between two cells, across and down.
-    const int lineX_;
-    const int lineY_;
-    bool inDevice_ = false;
-};
-
-void paintLabel(QPainter& p, const ui::Label& label, const QPalette& palette,
-    std::optional<ui::Font>& lastFont, QFont& font)
-{
-    if (label.caption().empty())
-        return;
-    if (!lastFont || !(*lastFont == label.font())) {
-        font = toQFont(label.font());
-        lastFont = label.font();
-    }
-    // A label greys out only when it is disabled itself, not for its
-    // container's sake.
-    const QColor colour = label.enabled() ? resolveColor(label.font().color)
-                                          : palette.color(QPalette::Disabled, QPalette::WindowText);
-    const QRect box = toQRect(label.bounds());
-    drawCaption(p, box,
-        box.adjusted(-kLabelOverhang, -kLabelOverhang, kLabelOverhang, kLabelOverhang), font,
-        colour, toQString(label.caption()));
-}
 
 std::optional<ui::MouseButton> toMouseButton(Qt::MouseButton b)
 {
@@ -171,35 +46,6 @@ ui::ShiftState toShiftState(Qt::KeyboardModifiers m)
 }
 
 } // namespace
-
-QRect paintedRect(const ui::Control& child)
-{
-    const QRect r = toQRect(child.bounds());
-    if (dynamic_cast<const ui::Label*>(&child))
-        return r.adjusted(-kLabelOverhang, -kLabelOverhang, kLabelOverhang, kLabelOverhang);
-    return r;
-}
-
-void paintGraphicChildren(QPainter& painter, const ui::Control& container, const QRegion& region)
-{
-    ColorCache colors;
-    std::optional<ui::Font> lastFont;
-    QFont font;
-    const QPalette palette = QApplication::palette();
-    ShapePainter shapes(painter);
-    for (const ui::Control* child : container.children()) {
-        if (!child->isGraphic() || !child->visible())
-            continue;
-        if (!region.intersects(paintedRect(*child)))
-            continue;
-        if (auto* shape = dynamic_cast<const ui::Shape*>(child)) {
-            shapes.paint(*shape, colors);
-        } else if (auto* label = dynamic_cast<const ui::Label*>(child)) {
-            shapes.leave();
-            paintLabel(painter, *label, palette, lastFont, font);
-        }
-    }
-}
 
 void drawCaption(QPainter& p, const QRect& box, const QRect& clip, const QFont& font,
     const QColor& colour, const QString& caption)

@@ -14,18 +14,11 @@ class Form;
 
 namespace ui::qt {
 
-// Paints a container's visible graphic children (shapes and labels) that
-// meet the region, in the order they were made, so later ones lie above.
-void paintGraphicChildren(QPainter& painter, const ui::Control& container, const QRegion& region);
-
 // Draws a caption left and top aligned in its box, moved back inside by the
 // pixel that a stand-in font's ink would stick out, and clipped to `clip`
 // (the box grown by the overhang its ink may have).
 void drawCaption(QPainter& painter, const QRect& box, const QRect& clip, const QFont& font,
     const QColor& colour, const QString& caption);
-
-// The area a graphic child paints: a label's ink may overhang its bounds.
-QRect paintedRect(const ui::Control& child);
 
 // A static text: a QLabel that draws its caption as labels do. Its widget
 // reaches kLabelOverhang beyond the caption's box all round, as a label's

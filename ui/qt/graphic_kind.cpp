@@ -1,0 +1,66 @@
+#include "ui/qt/graphic_kind.h"
+
+#include "ui/control.h"
+#include "ui/label.h"
+#include "ui/qt/geometry.h"
+#include "ui/qt/graphic_painting.h"
+#include "ui/qt/style.h"
+#include "ui/shape.h"
+
+namespace ui::qt {
+
+// Each kind's painting, in a file of its own.
+void paintShape(GraphicPainting& painting, const ui::Control& shape);
+void paintLabel(GraphicPainting& painting, const ui::Control& label);
+
+namespace {
+
+template <class Kind> bool is(const ui::Control& c)
+{
+    return dynamic_cast<const Kind*>(&c) != nullptr;
+}
+
+struct Entry {
+    bool (*matches)(const ui::Control&);
+    GraphicKind kind;
+};
+
+const Entry kKinds[] = {
+    { is<ui::Shape>, { 0, false, paintShape } },
+    // A label's ink may overhang its bounds.
+    { is<ui::Label>, { kLabelOverhang, true, paintLabel } },
+};
+
+const GraphicKind kUnknown {};
+
+} // namespace
+
+const GraphicKind& graphicKindOf(const ui::Control& control)
+{
+    for (const Entry& e : kKinds)
+        if (e.matches(control))
+            return e.kind;
+    return kUnknown;
+}
+
+QRect paintedRect(const ui::Control& child)
+{
+    const int m = graphicKindOf(child).overhang;
+    return toQRect(child.bounds()).adjusted(-m, -m, m, m);
+}
+
+void paintGraphicChildren(QPainter& painter, const ui::Control& container, const QRegion& region)
+{
+    GraphicPainting painting(painter);
+    for (const ui::Control* child : container.children()) {
+        if (!child->isGraphic() || !child->visible())
+            continue;
+        const GraphicKind& kind = graphicKindOf(*child);
+        const int m = kind.overhang;
+        if (!kind.paint || !region.intersects(toQRect(child->bounds()).adjusted(-m, -m, m, m)))
+            continue;
+        kind.paint(painting, *child);
+    }
+}
+
+} // namespace ui::qt

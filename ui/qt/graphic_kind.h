@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QRect>
+#include <QRegion>
+
+class QPainter;
+
+namespace ui {
+class Control;
+} // namespace ui
+
+namespace ui::qt {
+
+class GraphicPainting;
+
+// How the back end shows one kind of graphic control (a control painted by
+// its container). A new kind is one entry in graphic_kind.cpp.
+struct GraphicKind {
+    // How far its paint may reach beyond its bounds.
+    int overhang = 0;
+    // Whether a disabled one looks different from an enabled one.
+    bool greysOut = false;
+    void (*paint)(GraphicPainting& painting, const ui::Control& control) = nullptr;
+};
+
+// The kind of a graphic control; one the back end does not know paints
+// nothing.
+const GraphicKind& graphicKindOf(const ui::Control& control);
+
+// The area a graphic child paints.
+QRect paintedRect(const ui::Control& child);
+
+// Paints a container's visible graphic children that meet the region, in the
+// order they were made, so later ones lie above.
+void paintGraphicChildren(QPainter& painter, const ui::Control& container, const QRegion& region);
+
+} // namespace ui::qt

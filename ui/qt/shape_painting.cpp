@@ -1,0 +1,40 @@
+#include "ui/qt/geometry.h"
+#include "ui/qt/graphic_painting.h"
+#include "ui/shape.h"
+
+#include <algorithm>
+
+namespace ui::qt {
+
+// Draws a shape in whole device pixels. Two neighbouring outlines make one
+// line, which is the same whole number of device pixels wide everywhere (at
+// 1.5 the outline is one pixel on the left and two on the right), so that no
+// grid line comes out thicker than the next. At a scale of 1 this is plain
+// pixel painting.
+void paintShape(GraphicPainting& painting, const ui::Control& control)
+{
+    const auto& shape = static_cast<const ui::Shape&>(control);
+    QPainter& p = painting.painter();
+    const QRect r = toQRect(shape.bounds());
+    if (!painting.snapsToDevicePixels()) {
+        // Anything but a plain scale and shift (never the case on a screen)
+        // is drawn in logical units.
+        p.fillRect(r, painting.color(shape.penColor()));
+        if (r.width() > 2 && r.height() > 2)
+            p.fillRect(r.adjusted(1, 1, -1, -1), painting.color(shape.brushColor()));
+        return;
+    }
+    painting.enterDevicePixels();
+    const QTransform& device = painting.deviceTransform();
+    const int lineX = std::max(2, qRound(2 * device.m11()));
+    const int lineY = std::max(2, qRound(2 * device.m22()));
+    const QRect cell = painting.toDevicePixels(r);
+    // The outline in the pen colour around the brush colour.
+    p.fillRect(cell, painting.color(shape.penColor()));
+    const QRect fill
+        = cell.adjusted(lineX / 2, lineY / 2, -(lineX - lineX / 2), -(lineY - lineY / 2));
+    if (fill.width() > 0 && fill.height() > 0)
+        p.fillRect(fill, painting.color(shape.brushColor()));
+}
+
+} // namespace ui::qt

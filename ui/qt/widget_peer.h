@@ -1,0 +1,56 @@
+#pragma once
+
+#include "ui/color.h"
+#include "ui/control.h"
+
+#include <QPalette>
+#include <QPointer>
+#include <QWidget>
+#include <optional>
+
+namespace ui::qt {
+
+// The peer of a control with a widget of its own. It owns the widget and
+// mirrors every property change onto it; each kind overrides what it shows.
+class WidgetPeer : public ui::ControlPeer {
+public:
+    WidgetPeer(ui::Control& control, QWidget* widget, bool owned = true);
+    ~WidgetPeer() override;
+
+    QWidget* widget() const { return widget_; }
+    // Where the control's children go; nullptr for a control that holds
+    // none.
+    virtual QWidget* clientWidget() const { return nullptr; }
+
+    void changed(ui::Property property) override;
+
+    // Brings the new widget up to the control's state.
+    virtual void syncAll();
+
+protected:
+    virtual void syncBounds();
+    virtual void syncCaption() { }
+    virtual void syncFont();
+    virtual void syncColors() { }
+    virtual void syncEnabled();
+    virtual void syncVisible();
+    virtual void syncHint();
+    virtual void syncLines() { }
+    virtual void syncClosed() { }
+
+    ui::Control& control_;
+    QPointer<QWidget> widget_;
+
+private:
+    bool owned_;
+};
+
+// Puts a control's colour into a palette role unless it is the desktop's
+// colour that the role inherits anyway; inherited roles follow the desktop.
+void setRole(QPalette& palette, QPalette::ColorRole role, ui::Color color,
+    std::optional<ui::Color> inherited);
+
+// The peer of a control, when it has a widget of its own.
+WidgetPeer* widgetPeerOf(const ui::Control& control);
+
+} // namespace ui::qt
