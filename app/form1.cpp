@@ -1,5 +1,8 @@
 #include "app/form1.h"
 
+#include "board/colors.h"
+#include "ui/application.h"
+
 namespace {
 
 const ui::Font kTitleFont { "Bookman Old Style", 28, true, false, ui::clOlive };
@@ -55,6 +58,10 @@ ui::StaticText* counterCaption(TForm1& form, const char* name, ui::Rect bounds, 
 
 TForm1::TForm1()
 {
+    // An unshot cell shows the desktop's highlight; it must not pass for a
+    // shot one.
+    ui::Application::instance().setHighlightUnlike(
+        { board::kShotColors.begin(), board::kShotColors.end() });
     applyStoredLayout();
     onCreate = [this](ui::Control* sender) { FormCreate(sender); };
     created();

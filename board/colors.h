@@ -3,32 +3,60 @@
 #include "ui/color.h"
 
 #include <array>
+#include <cstddef>
+#include <string_view>
 
 namespace board {
 
-// Every colour a PlayerGrid cell can take.
-inline constexpr std::array<ui::Color, 5> kPlayerColors = {
-    ui::clHighlight,
-    ui::clGreen,
-    ui::clMaroon,
-    ui::clWindowFrame,
-    ui::clBlack,
+// A colour a cell can take, with the word a saved game writes for it.
+struct CellColor {
+    std::string_view word;
+    ui::Color color;
 };
 
+// Every colour a PlayerGrid cell can take: unshot, the latest hit, the
+// latest miss, a settled hit, a settled miss.
+inline constexpr std::array<CellColor, 5> kPlayerVocabulary = { {
+    { "blau", ui::clHighlight },
+    { "gruen", ui::clGreen },
+    { "rot", ui::clMaroon },
+    { "grau", ui::clWindowFrame },
+    { "schwarz", ui::clBlack },
+} };
+
 // Every colour a FleetGrid cell can take: water, the ten ships, a fresh hit.
-inline constexpr std::array<ui::Color, 12> kFleetColors = {
-    ui::clBlack,
-    ui::clYellow,
-    ui::clFuchsia,
-    ui::clPurple,
-    ui::clRed,
-    ui::clNavy,
-    ui::clAqua,
-    ui::clBlue,
-    ui::clGreen,
-    ui::clLime,
-    ui::clWhite,
-    ui::clGray,
-};
+// The two vocabularies share no word, so a word alone says which grid it
+// belongs to.
+inline constexpr std::array<CellColor, 12> kFleetVocabulary = { {
+    { "black", ui::clBlack },
+    { "yellow", ui::clYellow },
+    { "green", ui::clGreen },
+    { "blue", ui::clBlue },
+    { "white", ui::clWhite },
+    { "red", ui::clRed },
+    { "purple", ui::clPurple },
+    { "navy", ui::clNavy },
+    { "lime", ui::clLime },
+    { "fuchsia", ui::clFuchsia },
+    { "aqua", ui::clAqua },
+    { "gray", ui::clGray },
+} };
+
+template <std::size_t N>
+constexpr std::array<ui::Color, N> colorsOf(const std::array<CellColor, N>& vocabulary)
+{
+    std::array<ui::Color, N> colors {};
+    for (std::size_t i = 0; i < N; ++i)
+        colors[i] = vocabulary[i].color;
+    return colors;
+}
+
+inline constexpr std::array<ui::Color, 5> kPlayerColors = colorsOf(kPlayerVocabulary);
+inline constexpr std::array<ui::Color, 12> kFleetColors = colorsOf(kFleetVocabulary);
+
+// The player colours of a shot cell; the desktop's highlight, which marks
+// an unshot one, must never look like any of them.
+inline constexpr std::array<ui::Color, 4> kShotColors
+    = { kPlayerColors[1], kPlayerColors[2], kPlayerColors[3], kPlayerColors[4] };
 
 } // namespace board

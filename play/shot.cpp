@@ -1,25 +1,14 @@
 #include "app/form1.h"
 #include "app/module_state.h"
+#include "play/counter.h"
 #include "play/fleet_census.h"
 #include "play/sunk_ships.h"
-#include "runtime/convert.h"
 
 namespace {
 
 bool isLatestShotColor(ui::Color c)
 {
     return c == ui::clGreen || c == ui::clMaroon;
-}
-
-// Throws the conversion error for the counter's text unless it can take delta.
-void checkCounter(const ui::Edit& counter, int delta)
-{
-    (void)runtime::addToText(counter.text(), delta);
-}
-
-void increment(ui::Edit& counter, int delta)
-{
-    counter.setText(runtime::addToText(counter.text(), delta));
 }
 
 } // namespace
@@ -46,12 +35,12 @@ void TForm1::shape_MouseDown(ui::Control* Sender, ui::MouseButton Button, ui::Sh
     const play::FleetCensus census = play::takeCensus(settledFleetCell, hit ? k : -1);
     const int sinking = play::countNewlySunk(census);
 
-    checkCounter(hit ? *Edit2 : *Edit3, 1);
-    checkCounter(*Edit1, 1);
-    checkCounter(*Edit6, -1);
+    play::checkCounterTakes(hit ? *Edit2 : *Edit3, 1);
+    play::checkCounterTakes(*Edit1, 1);
+    play::checkCounterTakes(*Edit6, -1);
     if (sinking > 0) {
-        checkCounter(*Edit4, sinking);
-        checkCounter(*Edit5, -sinking);
+        play::checkCounterTakes(*Edit4, sinking);
+        play::checkCounterTakes(*Edit5, -sinking);
     }
 
     Label5->hide();
@@ -76,17 +65,17 @@ void TForm1::shape_MouseDown(ui::Control* Sender, ui::MouseButton Button, ui::Sh
         pressed->setEnabled(false);
         Label1->show();
         Label2->hide();
-        increment(*Edit2, 1);
+        play::addToCounter(*Edit2, 1);
         FleetGrid[FleetShot]->setBrushColor(ui::clGray);
     } else {
         pressed->setBrushColor(ui::clMaroon);
         pressed->setEnabled(false);
         Label2->show();
         Label1->hide();
-        increment(*Edit3, 1);
+        play::addToCounter(*Edit3, 1);
     }
-    increment(*Edit1, 1);
-    increment(*Edit6, -1);
+    play::addToCounter(*Edit1, 1);
+    play::addToCounter(*Edit6, -1);
 
     LastShot = k;
 

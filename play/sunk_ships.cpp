@@ -2,7 +2,7 @@
 
 #include "app/form1.h"
 #include "app/module_state.h"
-#include "runtime/convert.h"
+#include "play/counter.h"
 
 namespace play {
 
@@ -22,8 +22,8 @@ void reportSunkShips(TForm1& form, const FleetCensus& census)
             continue;
         ShipAfloat[i] = census.present[i] ? 1 : 0;
         if (ShipAfloat[i] == 0) {
-            form.Edit4->setText(runtime::addToText(form.Edit4->text(), 1));
-            form.Edit5->setText(runtime::addToText(form.Edit5->text(), -1));
+            addToCounter(*form.Edit4, 1);
+            addToCounter(*form.Edit5, -1);
             form.Label5->show();
         }
     }

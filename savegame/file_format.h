@@ -1,5 +1,6 @@
 #pragma once
 
+#include "board/colors.h"
 #include "ui/color.h"
 
 #include <array>
@@ -23,36 +24,10 @@ inline constexpr std::size_t kFirstCellLine = 14;
 // game writes, so a longer one means the file is not a saved game.
 inline constexpr std::size_t kMaxLineBytes = 4096;
 
-struct ColorWord {
-    std::string_view word;
-    ui::Color color;
-};
-
-// Every colour a PlayerGrid cell can take, with its word.
-inline constexpr std::array<ColorWord, 5> kPlayerWords = { {
-    { "blau", ui::clHighlight },
-    { "gruen", ui::clGreen },
-    { "rot", ui::clMaroon },
-    { "grau", ui::clWindowFrame },
-    { "schwarz", ui::clBlack },
-} };
-
-// Every colour a FleetGrid cell can take, with its word. The two tables
-// share no word, so a word alone says which grid it belongs to.
-inline constexpr std::array<ColorWord, 12> kFleetWords = { {
-    { "black", ui::clBlack },
-    { "yellow", ui::clYellow },
-    { "green", ui::clGreen },
-    { "blue", ui::clBlue },
-    { "white", ui::clWhite },
-    { "red", ui::clRed },
-    { "purple", ui::clPurple },
-    { "navy", ui::clNavy },
-    { "lime", ui::clLime },
-    { "fuchsia", ui::clFuchsia },
-    { "aqua", ui::clAqua },
-    { "gray", ui::clGray },
-} };
+// The words of the two colour vocabularies.
+using ColorWord = board::CellColor;
+inline constexpr const auto& kPlayerWords = board::kPlayerVocabulary;
+inline constexpr const auto& kFleetWords = board::kFleetVocabulary;
 
 // The word for a colour; empty for a colour outside the table, which would
 // make the file refused on opening rather than restored wrongly.

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "ui/color.h"
 #include "ui/desktop.h"
 
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace ui {
 
@@ -23,6 +25,11 @@ public:
     Form* mainForm() const { return mainForm_; }
     void setMainForm(Form* form) { mainForm_ = form; }
 
+    // Colours the desktop's highlight must not be mistaken for; where it
+    // equals one of them, a back end shows clHighlight in a colour of its own.
+    void setHighlightUnlike(std::vector<Color> colors) { highlightUnlike_ = std::move(colors); }
+    const std::vector<Color>& highlightUnlike() const { return highlightUnlike_; }
+
     void run();
     void terminate();
     bool terminated() const { return terminated_; }
@@ -39,6 +46,7 @@ private:
     std::unique_ptr<Desktop> headless_;
     Form* mainForm_ = nullptr;
     bool terminated_ = false;
+    std::vector<Color> highlightUnlike_;
 };
 
 // The message as the error box shows it.

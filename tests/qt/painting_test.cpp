@@ -1,7 +1,9 @@
 // What the window shows, and how little a change repaints.
 #include "app/module_state.h"
+#include "board/colors.h"
 #include "runtime/random.h"
 #include "tests/qt/qt_fixture.h"
+#include "ui/application.h"
 #include "ui/input.h"
 #include "ui/qt/realise.h"
 #include "ui/qt/style.h"
@@ -388,6 +390,8 @@ TEST_F(PaintingTest, AShotRepaintsTwoCellsAndTheCounters)
 
 TEST(ColourResolution, HighlightNeverLooksLikeAShot)
 {
+    ui::Application::instance().setHighlightUnlike(
+        { board::kShotColors.begin(), board::kShotColors.end() });
     const QPalette saved = QApplication::palette();
     struct Case {
         QColor desktop;

@@ -1,5 +1,7 @@
 #include "ui/qt/style.h"
 
+#include "ui/application.h"
+
 #include <QApplication>
 #include <QFontDatabase>
 #include <QHash>
@@ -17,14 +19,13 @@ QColor fromRgb(ui::Color c)
     return QColor(c.red(), c.green(), c.blue());
 }
 
-// A highlight equal to one of these would make an unshot cell look shot.
-bool clashesWithShotColours(const QColor& c)
+bool clashesWithColoursToAvoid(const QColor& c)
 {
-    const QRgb rgb = c.rgb();
-    for (ui::Color shot : { ui::clGreen, ui::clMaroon, ui::clBlack })
-        if (rgb == fromRgb(shot).rgb())
+    for (ui::Color avoid : ui::Application::instance().highlightUnlike())
+        if (!(avoid.isSystem() && avoid.systemColor() == ui::SystemColor::Highlight)
+            && resolveColor(avoid).rgb() == c.rgb())
             return true;
-    return rgb == kWindowFrameGray;
+    return false;
 }
 
 } // namespace
@@ -37,7 +38,7 @@ QColor resolveColor(ui::Color color)
     switch (color.systemColor()) {
     case ui::SystemColor::Highlight: {
         const QColor highlight = palette.color(QPalette::Active, QPalette::Highlight);
-        return clashesWithShotColours(highlight) ? QColor(kFallbackHighlight) : highlight;
+        return clashesWithColoursToAvoid(highlight) ? QColor(kFallbackHighlight) : highlight;
     }
     case ui::SystemColor::WindowFrame:
         return QColor(kWindowFrameGray);

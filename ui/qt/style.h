@@ -18,7 +18,8 @@ namespace ui::qt {
 // The gray of clWindowFrame, the same on every desktop so that settled hits
 // always look alike.
 inline constexpr QRgb kWindowFrameGray = qRgb(96, 96, 96);
-// clHighlight when the desktop's highlight would be mistaken for a shot.
+// clHighlight when the desktop's highlight equals a colour it must not be
+// mistaken for.
 inline constexpr QRgb kFallbackHighlight = qRgb(48, 140, 198);
 
 // Turns a colour into RGB; symbolic ones are taken from the application's
