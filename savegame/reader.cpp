@@ -4,6 +4,7 @@
 #include "app/module_state.h"
 #include "fleet/afloat_colors.h"
 #include "savegame/file_format.h"
+#include "savegame/state_lines.h"
 
 namespace savegame {
 namespace {
@@ -69,23 +70,10 @@ bool readGame(TForm1& form, const ui::Memo& buffer)
 
     ShipAfloat.fill(0);
 
-    form.Edit2->setText(buffer.line(1));
-    form.Edit3->setText(buffer.line(2));
-    form.Edit1->setText(buffer.line(3));
-    form.Edit6->setText(buffer.line(4));
-    form.Edit4->setText(buffer.line(5));
-    form.Edit5->setText(buffer.line(6));
-
-    form.Label3->setVisible(isSet(buffer.line(7)));
-    form.Label4->setVisible(isSet(buffer.line(8)));
-    form.Label5->setVisible(isSet(buffer.line(9)));
-    form.Label1->setVisible(isSet(buffer.line(10)));
-    form.Label2->setVisible(isSet(buffer.line(11)));
-
-    const bool started = isSet(buffer.line(12));
-    form.Button1->setEnabled(!started);
-    form.Starten1->setEnabled(!started);
-    form.GroupBox3->setEnabled(isSet(buffer.line(13)));
+    for (std::size_t i = 0; i < kCounterLines.size(); ++i)
+        (form.*kCounterLines[i])->setText(buffer.line(kFirstCounterLine + i));
+    for (std::size_t i = 0; i < kFlagLines.size(); ++i)
+        kFlagLines[i].set(form, isSet(buffer.line(kFirstFlagLine + i)));
 
     readCells(buffer);
 

@@ -3,6 +3,7 @@
 #include "app/form1.h"
 #include "app/module_state.h"
 #include "savegame/file_format.h"
+#include "savegame/state_lines.h"
 
 namespace savegame {
 
@@ -10,16 +11,10 @@ void writeGame(const TForm1& form, ui::Memo& buffer)
 {
     buffer.add(std::string(kHeader));
 
-    for (const ui::Edit* counter :
-        { form.Edit2, form.Edit3, form.Edit1, form.Edit6, form.Edit4, form.Edit5 })
-        buffer.add(counter->text());
-
-    // The start button is stored the other way round: "1" once a game has
-    // been started.
-    for (const bool flag : { form.Label3->visible(), form.Label4->visible(), form.Label5->visible(),
-             form.Label1->visible(), form.Label2->visible(), !form.Button1->enabled(),
-             form.GroupBox3->enabled() })
-        buffer.add(flag ? "1" : "0");
+    for (ui::Edit* TForm1::*counter : kCounterLines)
+        buffer.add((form.*counter)->text());
+    for (const FlagLine& flag : kFlagLines)
+        buffer.add(flag.get(form) ? "1" : "0");
 
     for (int k = 0; k < board::kCellCount; ++k) {
         buffer.add(std::string(playerWord(PlayerGrid[k]->brushColor())));
