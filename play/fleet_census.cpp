@@ -11,7 +11,10 @@ FleetCensus takeCensus(int settledCell, int hitCell)
     for (int k = 0; k < board::kCellCount; ++k) {
         if (k == settledCell || k == hitCell)
             continue; // black or gray after the shot: no ship colour
-        if (const int slot = fleet::afloatSlotOf(FleetGrid[k]->brushColor()); slot >= 0)
+        const ui::Color c = FleetGrid[k]->brushColor();
+        if (c == ui::clBlack)
+            continue; // water, most of the board: no need to look it up
+        if (const int slot = fleet::afloatSlotOf(c); slot >= 0)
             census.present[std::size_t(slot)] = true;
     }
     return census;
