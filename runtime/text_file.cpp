@@ -2,9 +2,9 @@
 
 #include "runtime/cp1252.h"
 #include "runtime/error.h"
+#include "runtime/file_save.h"
+#include "runtime/unique_fd.h"
 
-#include <QFile>
-#include <QSaveFile>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -13,74 +13,29 @@
 namespace runtime {
 namespace {
 
-[[noreturn]] void cannotCreate(const std::string& path)
-{
-    throw FileError("Datei " + path + " kann nicht erstellt werden");
-}
-
 [[noreturn]] void cannotOpen(const std::string& path)
 {
     throw FileError("Datei " + path + " kann nicht geöffnet werden");
 }
 
-// Closes a descriptor on every way out.
-class Fd {
-public:
-    explicit Fd(int fd)
-        : fd_(fd)
-    {
-    }
-    ~Fd()
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    int get() const { return fd_; }
-
-private:
-    int fd_;
-};
-
 } // namespace
 
 void writeTextFile(const std::string& path, const std::vector<std::string>& lines)
 {
-    if (path.empty())
-        cannotCreate(path);
-    struct stat st { };
-    if (::stat(path.c_str(), &st) == 0) {
-        // Root may write anything; the game still keeps its hands off files
-        // marked read-only and off devices and FIFOs.
-        if (!S_ISREG(st.st_mode) || (st.st_mode & S_IWUSR) == 0)
-            cannotCreate(path);
-    }
-
-    QByteArray bytes;
+    std::string bytes;
     for (const std::string& line : lines) {
-        const std::string encoded = utf8ToCp1252(line);
-        bytes.append(encoded.data(), qsizetype(encoded.size()));
-        bytes.append("\r\n", 2);
+        bytes += utf8ToCp1252(line);
+        bytes += "\r\n";
     }
-
-    QSaveFile file(QString::fromStdString(path));
-    if (!file.open(QIODevice::WriteOnly))
-        cannotCreate(path);
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        cannotCreate(path);
-    }
-    if (!file.commit())
-        cannotCreate(path);
+    saveFile(path, bytes);
 }
 
 std::vector<std::string> readTextFile(
-    const std::string& path, std::size_t maxLines, std::size_t maxLineBytes)
+    const std::string& path, std::size_t maxLines, std::size_t maxBytes)
 {
     // Non-blocking, so a FIFO without a writer or a terminal cannot stall the
     // game; never as a controlling terminal.
-    Fd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    const UniqueFd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (fd.get() < 0)
         cannotOpen(path);
     struct stat st { };
@@ -91,6 +46,7 @@ std::vector<std::string> readTextFile(
     std::string current;
     bool pendingCr = false; // the last byte was a CR; an LF right after it belongs to it
     bool inLine = false;
+    std::size_t taken = 0;
     char buffer[16384];
     while (lines.size() < maxLines) {
         const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
@@ -104,26 +60,34 @@ std::vector<std::string> readTextFile(
                 break;
             cannotOpen(path);
         }
-        for (ssize_t i = 0; i < n && lines.size() < maxLines; ++i) {
-            const char ch = buffer[i];
+        std::size_t i = 0;
+        while (i < std::size_t(n) && lines.size() < maxLines) {
             if (pendingCr) {
                 pendingCr = false;
-                if (ch == '\n')
-                    continue;
+                if (buffer[i] == '\n') {
+                    ++i;
+                    ++taken;
+                }
             }
-            if (ch == '\r' || ch == '\n') {
-                lines.push_back(cp1252ToUtf8(current));
-                current.clear();
-                inLine = false;
-                pendingCr = ch == '\r';
-                continue;
-            }
-            // Far longer than any line the game writes: not one of its files,
-            // and no reason to hold the rest of it in memory.
-            if (current.size() >= maxLineBytes)
+            std::size_t end = i;
+            while (end < std::size_t(n) && buffer[end] != '\r' && buffer[end] != '\n')
+                ++end;
+            const bool ended = end < std::size_t(n);
+            taken += end - i + (ended ? 1 : 0);
+            // Far more than the lines of any file the caller wants: not one
+            // of its files, and no reason to hold the rest of it in memory.
+            if (taken > maxBytes)
                 return {};
-            current += ch;
-            inLine = true;
+            current.append(buffer + i, end - i);
+            inLine = inLine || end > i;
+            i = end;
+            if (!ended)
+                break;
+            lines.push_back(cp1252ToUtf8(current));
+            current.clear();
+            inLine = false;
+            pendingCr = buffer[i] == '\r';
+            ++i;
         }
     }
     if (inLine && lines.size() < maxLines)

@@ -20,9 +20,10 @@ inline constexpr std::string_view kHeader = "Diese Datei gehört zu dem Spiel \"
 inline constexpr std::size_t kLineCount = 4064;
 inline constexpr std::size_t kFirstCellLine = 14;
 
-// Opening reads no further than this. A line this long is far beyond any the
-// game writes, so a longer one means the file is not a saved game.
-inline constexpr std::size_t kMaxLineBytes = 4096;
+// Opening reads no further than this. A saved game takes about 28 KB; lines
+// this long are far beyond any the game writes, so more means the file is
+// not a saved game. A counter line is kept whatever its length within it.
+inline constexpr std::size_t kMaxReadBytes = std::size_t(16) << 20;
 
 // The words of the two colour vocabularies.
 using ColorWord = board::CellColor;

@@ -29,9 +29,9 @@ void Memo::saveToFile(const std::string& path) const
     runtime::writeTextFile(path, lines_);
 }
 
-void Memo::loadFromFile(const std::string& path, std::size_t maxLines, std::size_t maxLineBytes)
+void Memo::loadFromFile(const std::string& path, std::size_t maxLines, std::size_t maxBytes)
 {
-    lines_ = runtime::readTextFile(path, maxLines, maxLineBytes);
+    lines_ = runtime::readTextFile(path, maxLines, maxBytes);
     notify(Property::Lines);
 }
 

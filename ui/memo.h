@@ -24,14 +24,15 @@ public:
     // Line i without its line end; an empty text past the end.
     const std::string& line(std::size_t i) const;
 
-    // Writes every line followed by CR LF as Windows-1252 text, replacing the
-    // file atomically. Throws FileError "Datei %s kann nicht erstellt werden".
+    // Writes every line followed by CR LF as Windows-1252 text, as the file's
+    // whole content; a failed save leaves the old content as it was. Throws
+    // FileError "Datei %s kann nicht erstellt werden".
     void saveToFile(const std::string& path) const;
     // Replaces the lines with the file's (CR LF, LF or CR end a line), reading
-    // at most maxLines lines of at most maxLineBytes bytes each. A file with a
-    // longer line leaves the memo empty. Throws FileError "Datei %s kann nicht
-    // geöffnet werden".
-    void loadFromFile(const std::string& path, std::size_t maxLines, std::size_t maxLineBytes);
+    // at most maxLines lines. A file whose lines take more than maxBytes bytes
+    // leaves the memo empty. Throws FileError "Datei %s kann nicht geöffnet
+    // werden".
+    void loadFromFile(const std::string& path, std::size_t maxLines, std::size_t maxBytes);
 
     bool readOnly() const { return readOnly_; }
     void setReadOnly(bool on) { readOnly_ = on; }

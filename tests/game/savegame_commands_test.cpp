@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <grp.h>
 #include <iterator>
 #include <map>
 #include <optional>
@@ -528,10 +529,10 @@ TEST_F(SaveGameCommandsTest, OpenFailuresAndStrangeFiles)
             made("riesig.txt", [](int fd) { EXPECT_EQ(::ftruncate(fd, kGiB), 0); }), false },
         { "ten megabytes without a line end",
             made("lang.txt", [&](int fd) { put(fd, std::string(10 << 20, 'x')); }), false },
-        { "a saved game with a line of 4,097 bytes",
+        { "a saved game whose lines together pass 16 MiB",
             [&](SaveGameCommandsTest& t) {
                 std::string bytes = t.gameBytes();
-                bytes.replace(bytes.find("\r\n") + 2, 1, std::string(4097, '7'));
+                bytes.replace(bytes.find("\r\n") + 2, 1, std::string(savegame::kMaxReadBytes, '7'));
                 return made("zeile.txt", [&](int fd) { put(fd, bytes); })(t);
             },
             false },
@@ -558,7 +559,8 @@ TEST_F(SaveGameCommandsTest, OpenFailuresAndStrangeFiles)
 }
 
 // Opening reads no more than a saved game needs: a saved game at the head of
-// a gigabyte opens, and a counter as long as a line may be is kept.
+// a gigabyte opens, and a counter far longer than any the game writes is
+// kept and written back unchanged.
 TEST_F(SaveGameCommandsTest, OpeningReadsOnlyWhatItNeeds)
 {
     shoot(1001);
@@ -569,7 +571,7 @@ TEST_F(SaveGameCommandsTest, OpeningReadsOnlyWhatItNeeds)
     fs::resize_file(huge, std::uintmax_t(1) << 30);
 
     const std::string longCounter = dir.file("zaehler.txt");
-    bytes.replace(bytes.find("\r\n") + 2, 1, std::string(4096, '7'));
+    bytes.replace(bytes.find("\r\n") + 2, 1, std::string(100000, '7'));
     writeBytes(longCounter, bytes);
 
     ui::sendClick(*form->Button2);
@@ -581,8 +583,53 @@ TEST_F(SaveGameCommandsTest, OpeningReadsOnlyWhatItNeeds)
 
     open(longCounter);
     EXPECT_EQ(CurrentFileName, longCounter);
-    EXPECT_EQ(form->Edit2->text(), std::string(4096, '7'));
+    EXPECT_EQ(form->Edit2->text(), std::string(100000, '7'));
+    save();
+    EXPECT_EQ(readBytes(longCounter), bytes);
     EXPECT_TRUE(desktop.errors.empty());
+}
+
+// A game opened from a folder in which nothing new can be made, as a shared
+// folder of mode 0555, is saved back over the same file. Root may make
+// files anywhere, so then the game runs as nobody in a child process.
+TEST_F(SaveGameCommandsTest, AGameOpenedFromAFolderWithoutWriteAccessIsSavedBack)
+{
+    const std::string folder = dir.file("geteilt");
+    fs::create_directory(folder);
+    const std::string path = folder + "/spiel.txt";
+    saveAs(path);
+    ui::sendClick(*form->Button2);
+    fs::permissions(dir.path(), fs::perms(0755));
+    ::chmod(folder.c_str(), 0555);
+    const bool root = ::geteuid() == 0;
+    if (root && ::chown(path.c_str(), 65534, 65534) != 0)
+        GTEST_SKIP() << "cannot give the file to nobody";
+
+    // Exit status: 0 saved back, 1 not.
+    auto openShootAndSave = [&] {
+        open(path);
+        shoot(1001);
+        save();
+        return desktop.errors.empty() && CurrentFileName == path && readBytes(path) == gameBytes()
+            ? 0
+            : 1;
+    };
+    if (!root) {
+        EXPECT_EQ(openShootAndSave(), 0) << testing::PrintToString(desktop.errors);
+        return;
+    }
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (::setgroups(0, nullptr) != 0 || ::setresgid(65534, 65534, 65534) != 0
+            || ::setresuid(65534, 65534, 65534) != 0)
+            ::_exit(2);
+        ::_exit(openShootAndSave());
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the game was not saved back";
 }
 
 } // namespace

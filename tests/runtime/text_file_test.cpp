@@ -78,13 +78,17 @@ TEST_F(TextFileTest, ACrLfSplitByTheReadBufferIsOneLineEnd)
 
 TEST_F(TextFileTest, ReadsNoFurtherThanTheLimits)
 {
-    EXPECT_EQ(runtime::readTextFile(withBytes("a\nb\nc\n"), 2, 3), (Lines { "a", "b" }));
-    EXPECT_EQ(runtime::readTextFile(withBytes("abc\nabc"), 10, 3), (Lines { "abc", "abc" }));
-    // A line over the limit: no lines at all, even when it is the last.
-    EXPECT_EQ(runtime::readTextFile(withBytes("abc\nabcd\n"), 10, 3), Lines {});
-    EXPECT_EQ(runtime::readTextFile(withBytes("abc\nabcd"), 10, 3), Lines {});
+    EXPECT_EQ(runtime::readTextFile(withBytes("a\nb\nc\n"), 2, 100), (Lines { "a", "b" }));
+    // The bound is on all the lines together, their ends included.
+    EXPECT_EQ(runtime::readTextFile(withBytes("abc\nabc"), 10, 7), (Lines { "abc", "abc" }));
+    EXPECT_EQ(runtime::readTextFile(withBytes("abc\nabc"), 10, 6), Lines {});
+    EXPECT_EQ(runtime::readTextFile(withBytes("abc\r\nabc"), 10, 7), Lines {});
+    // A long line within it is kept as it stands.
+    const std::string longLine(100000, '7');
+    EXPECT_EQ(runtime::readTextFile(withBytes("0\n" + longLine + "\n0\n"), 10, 200000),
+        (Lines { "0", longLine, "0" }));
     // Past the line limit nothing is looked at.
-    EXPECT_EQ(runtime::readTextFile(withBytes("a\nb\nabcdefgh"), 2, 3), (Lines { "a", "b" }));
+    EXPECT_EQ(runtime::readTextFile(withBytes("a\nb\n" + longLine), 2, 4), (Lines { "a", "b" }));
 }
 
 TEST_F(TextFileTest, AFifoWhoseWriterSendsNothingDoesNotBlock)
