@@ -11,9 +11,12 @@
 
 #include <benchmark/benchmark.h>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -55,24 +58,41 @@ BENCHMARK(BM_WriteAndReadInMemory)
     ->ReportAggregatesOnly(true);
 
 // "Speichern" to the remembered file and "Öffnen..." of it, as the player
-// gives them, through a file in a temporary folder.
-void BM_SaveAndOpenFile(benchmark::State& state)
+// gives them, through a file in a temporary folder. The file is either
+// replaced, as any file of one name is, or, given a second name, written
+// over in place.
+void BM_SaveAndOpenFile(benchmark::State& state, bool inPlace)
 {
     namespace fs = std::filesystem;
     std::string pattern = (fs::temp_directory_path() / "tovrandel-bench-XXXXXX").string();
     const fs::path dir = ::mkdtemp(pattern.data());
     SavedGame game;
     CurrentFileName = (dir / "spiel.txt").string();
+    ui::sendClick(*game.form->Speichern1);
+    if (inPlace)
+        fs::create_hard_link(CurrentFileName, dir / "zweiter-name.txt");
+    // Held open, so the first file's inode stays its own: replaced, it has
+    // no name left; written in place, it keeps both.
+    const int first = ::open(CurrentFileName.c_str(), O_RDONLY | O_CLOEXEC);
     for (auto _ : state) {
         ui::sendClick(*game.form->Speichern1);
         game.desktop.fileAnswers.push_back(CurrentFileName);
         ui::sendClick(*game.form->ffnen1);
     }
+    struct stat st { };
+    ::fstat(first, &st);
+    ::close(first);
     if (!game.desktop.errors.empty())
         state.SkipWithError(game.desktop.errors.front().c_str());
+    else if (st.st_nlink != (inPlace ? 2u : 0u))
+        state.SkipWithError("the file was not written the way measured");
     fs::remove_all(dir);
 }
-BENCHMARK(BM_SaveAndOpenFile)
+BENCHMARK_CAPTURE(BM_SaveAndOpenFile, replace, false)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true);
+BENCHMARK_CAPTURE(BM_SaveAndOpenFile, in_place, true)
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(9)
     ->ReportAggregatesOnly(true);
