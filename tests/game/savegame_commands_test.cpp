@@ -605,7 +605,7 @@ TEST_F(SaveGameCommandsTest, AGameOpenedFromAFolderWithoutWriteAccessIsSavedBack
     if (root && ::chown(path.c_str(), 65534, 65534) != 0)
         GTEST_SKIP() << "cannot give the file to nobody";
 
-    // Exit status: 0 saved back, 1 not.
+    // Exit status: 0 saved back, 1 not, 2 could not become nobody.
     auto openShootAndSave = [&] {
         open(path);
         shoot(1001);
@@ -629,6 +629,8 @@ TEST_F(SaveGameCommandsTest, AGameOpenedFromAFolderWithoutWriteAccessIsSavedBack
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 2)
+        GTEST_SKIP() << "root without the right to become nobody";
     EXPECT_EQ(WEXITSTATUS(status), 0) << "the game was not saved back";
 }
 

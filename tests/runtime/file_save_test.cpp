@@ -154,6 +154,8 @@ std::string accessAcl()
 
 class FileSaveTest;
 
+constexpr const char* kCannotBecomeNobody = "could not become nobody";
+
 struct Target {
     const char* name;
     Saver saver;
@@ -248,7 +250,7 @@ public:
         const pid_t child = ::fork();
         if (child == 0) {
             ::close(pipeFds[0]);
-            std::string result = "could not become nobody";
+            std::string result = kCannotBecomeNobody;
             if (::setgroups(0, nullptr) == 0
                 && ::setresgid(nogroupGid(), nogroupGid(), nogroupGid()) == 0
                 && ::setresuid(nobodyUid(), nobodyUid(), nobodyUid()) == 0)
@@ -286,6 +288,8 @@ TEST_P(FileSaveTest, KeepsTheFileWholeAndItself)
     const std::string oldBytes = fs::is_regular_file(file) ? readBytes(file) : "";
 
     const std::string error = save(path);
+    if (error == kCannotBecomeNobody)
+        GTEST_SKIP() << "root without the right to become nobody";
     const Identity after = identityOf(path, file);
 
     if (row.expected == Way::Refused) {
