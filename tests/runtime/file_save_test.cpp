@@ -230,6 +230,26 @@ public:
         return path;
     }
 
+    // As chattr +i does, undone when the row ends.
+    void markImmutable(const std::string& path)
+    {
+        const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        int flags = 0;
+        if (fd < 0 || ::ioctl(fd, FS_IOC_GETFLAGS, &flags) != 0) {
+            if (fd >= 0)
+                ::close(fd);
+            skip = "this file system has no immutable flag";
+            return;
+        }
+        const int immutable = flags | FS_IMMUTABLE_FL;
+        if (::ioctl(fd, FS_IOC_SETFLAGS, &immutable) != 0)
+            skip = "not permitted to mark files immutable";
+        cleanups.push_back([fd, flags] {
+            ::ioctl(fd, FS_IOC_SETFLAGS, &flags);
+            ::close(fd);
+        });
+    }
+
     // Saves as the row's user: "" when it saved, else the error's text.
     std::string save(const std::string& path)
     {
@@ -340,16 +360,13 @@ const Target kTargets[] = {
         [](FileSaveTest& t) {
             const std::string folder = t.folder("unveraenderlich", 0755);
             const std::string path = t.existing(folder + "/spiel.txt", 0644);
-            const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
-            int flags = 0;
-            if (fd < 0 || ::ioctl(fd, FS_IOC_GETFLAGS, &flags) != 0
-                || (flags |= FS_IMMUTABLE_FL, ::ioctl(fd, FS_IOC_SETFLAGS, &flags)) != 0)
-                t.skip = "this file system cannot mark a folder immutable";
-            t.cleanups.push_back([fd, flags] {
-                int off = flags & ~FS_IMMUTABLE_FL;
-                ::ioctl(fd, FS_IOC_SETFLAGS, &off);
-                ::close(fd);
-            });
+            t.markImmutable(folder);
+            return path;
+        } },
+    { "an immutable file", Saver::Root, Way::Refused,
+        [](FileSaveTest& t) {
+            const std::string path = t.existing(t.dir.file("spiel.txt"), 0644);
+            t.markImmutable(path);
             return path;
         } },
     { "a file with a second hard link", Saver::Anyone, Way::InPlace,
