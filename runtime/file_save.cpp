@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <ctime>
 #include <fcntl.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -78,15 +79,17 @@ int makeTemporary(const std::string& target, mode_t mode, std::string& tempPath)
 {
     static constexpr char kLetters[]
         = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    static std::uint64_t counter = 0;
     std::string name = nameOf(target);
     name.resize(std::min<std::size_t>(name.size(), NAME_MAX - 7));
     const std::string prefix = folderOf(target) + "/" + name + ".";
     for (int attempt = 0; attempt < 100; ++attempt) {
-        timespec now {};
-        ::clock_gettime(CLOCK_REALTIME, &now);
-        std::uint64_t x = std::uint64_t(now.tv_nsec) ^ (std::uint64_t(now.tv_sec) << 30)
-            ^ (std::uint64_t(::getpid()) << 20) ^ (++counter * 0x9E3779B97F4A7C15u);
+        std::uint64_t x = 0;
+        if (::getrandom(&x, sizeof x, GRND_NONBLOCK) != ssize_t(sizeof x)) {
+            timespec now {};
+            ::clock_gettime(CLOCK_REALTIME, &now);
+            x = std::uint64_t(now.tv_nsec) ^ (std::uint64_t(::getpid()) << 32)
+                ^ (std::uint64_t(attempt) * 0x9E3779B97F4A7C15u);
+        }
         tempPath = prefix;
         for (int i = 0; i < 6; ++i, x /= 62)
             tempPath += kLetters[x % 62];
@@ -227,7 +230,7 @@ bool reserve(int fd, off_t oldSize, std::size_t size)
     if (errno != EOPNOTSUPP && errno != ENOSYS)
         return false;
     // No fallocate here. The old bytes have their room already; zeros past
-    // them take the rest, and go again when the room is not there.
+    // them take the rest, and are cut off again when it is not there.
     if (off_t(size) <= oldSize)
         return true;
     if (writeAll(fd, std::string(size - std::size_t(oldSize), '\0'), oldSize) && ::fsync(fd) == 0)
