@@ -371,7 +371,8 @@ const Target kTargets[] = {
         } },
     { "a file with a second hard link", Saver::Anyone, Way::InPlace,
         [](FileSaveTest& t) {
-            const std::string path = t.existing(t.dir.file("spiel.txt"), 0644);
+            // Shorter than the new content, so this time the file grows.
+            const std::string path = t.existing(t.dir.file("spiel.txt"), 0644, oldContent(1000));
             t.inspected = t.dir.file("zweiter-name.txt");
             fs::create_hard_link(path, t.inspected);
             return path;
