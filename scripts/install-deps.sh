@@ -11,6 +11,7 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool x11-utils imagemagick python3
   desktop-file-utils appstream dpkg-dev file librsvg2-bin
+  lintian devscripts man-db groff-base openbox
 )
 if [ "${1:-}" = "--dev" ]; then
   packages+=(clang clang-tidy clang-format libclang-rt-14-dev)

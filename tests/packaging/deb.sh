@@ -7,7 +7,6 @@
 set -euo pipefail
 # shellcheck source=tests/packaging/lib.sh
 . "$(dirname "$0")/lib.sh"
-need cpack cmake
 need dpkg-deb dpkg
 need dpkg-shlibdeps dpkg-dev
 need objdump binutils
@@ -20,13 +19,7 @@ app_id=io.github.tovrandel.Tovrandel
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
-cpack --config "$build/CPackConfig.cmake" -G DEB -B "$scratch" >"$scratch/cpack.log" 2>&1 ||
-  fail "cpack failed:"$'\n'"$(cat "$scratch/cpack.log")"
-debs=("$scratch"/*.deb)
-if [ ${#debs[@]} -ne 1 ] || [ ! -f "${debs[0]}" ]; then
-  fail "cpack made ${#debs[@]} packages, want one"
-fi
-deb=${debs[0]}
+deb=$(build_deb "$build" "$scratch")
 root=$scratch/root
 dpkg-deb -x "$deb" "$root"
 
@@ -53,7 +46,7 @@ version=$(metainfo_version "$root/usr/share/metainfo/$app_id.metainfo.xml")
 depends=$(field Depends)
 depends_names=" $(echo "$depends" | sed 's/([^)]*)//g; s/[,|]/ /g' | tr -s ' ') "
 wanted=(qt6-translations-l10n fonts-crosextra-carlito fonts-urw-base35 fonts-liberation2)
-program=$root/usr/bin/tovrandel
+program=$root/usr/games/tovrandel
 while read -r soname; do
   path=$(ldd "$program" | awk -v lib="$soname" '$1 == lib { print $3 }')
   [ -n "$path" ] || {
@@ -72,15 +65,20 @@ for name in "${wanted[@]}"; do
   esac
 done
 
-# Exactly these files, owned by root; only the program is executable.
-expected="-rwxr-xr-x root/root ./usr/bin/tovrandel
+# Exactly these files, owned by root; only the program is executable, and it
+# is a game, so it lives in /usr/games.
+expected="-rwxr-xr-x root/root ./usr/games/tovrandel
 -rw-r--r-- root/root ./usr/share/applications/$app_id.desktop
+-rw-r--r-- root/root ./usr/share/doc/tovrandel/changelog.gz
 -rw-r--r-- root/root ./usr/share/doc/tovrandel/copyright"
 for size in 128 16 256 32 48 64; do
   expected+=$'\n'"-rw-r--r-- root/root ./usr/share/icons/hicolor/${size}x$size/apps/tovrandel.png"
 done
 expected+="
 -rw-r--r-- root/root ./usr/share/icons/hicolor/scalable/apps/tovrandel.svg
+-rw-r--r-- root/root ./usr/share/lintian/overrides/tovrandel
+-rw-r--r-- root/root ./usr/share/man/de/man6/tovrandel.6.gz
+-rw-r--r-- root/root ./usr/share/man/man6/tovrandel.6.gz
 -rw-r--r-- root/root ./usr/share/metainfo/$app_id.metainfo.xml"
 actual=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { print $1, $2, $6 }' | sort -k3)
 [ "$actual" = "$expected" ] || problem "the package holds"$'\n'"$actual"$'\n'"want"$'\n'"$expected"
@@ -95,14 +93,14 @@ if ! remarks=$(desktop-file-validate "$desktop" 2>&1) || [ -n "$remarks" ]; then
   problem "desktop-file-validate: $remarks"
 fi
 
-# The entry starts the packaged program and names an icon the package has in
-# every size.
+# The entry starts the packaged program, found on Debian's PATH for users
+# (which holds /usr/games), and names an icon the package has in every size.
 exec_line=$(desktop_value "$desktop" Exec)
 command=${exec_line%% *}
-[ -x "$root/usr/bin/$command" ] || problem "Exec=$exec_line, but usr/bin/$command is not in the package"
-case "$(head -c 4 "$root/usr/bin/$command" 2>/dev/null | od -An -c | tr -d ' ')" in
+[ -x "$root/usr/games/$command" ] || problem "Exec=$exec_line, but usr/games/$command is not in the package"
+case "$(head -c 4 "$root/usr/games/$command" 2>/dev/null | od -An -c | tr -d ' ')" in
   177ELF) ;;
-  *) problem "usr/bin/$command is not an ELF program" ;;
+  *) problem "usr/games/$command is not an ELF program" ;;
 esac
 icon=$(desktop_value "$desktop" Icon)
 for size in 16 32 48 64 128 256; do

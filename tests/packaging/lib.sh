@@ -21,3 +21,16 @@ desktop_value() {
 metainfo_version() {
   grep -o '<release [^>]*version="[^"]*"' "$1" | head -n 1 | sed 's/.*version="\([^"]*\)"/\1/'
 }
+
+# build_deb BUILD_DIR SCRATCH: builds the Debian package from a built tree
+# into SCRATCH and prints its path.
+build_deb() {
+  need cpack cmake
+  cpack --config "$1/CPackConfig.cmake" -G DEB -B "$2" >"$2/cpack.log" 2>&1 ||
+    fail "cpack failed:"$'\n'"$(cat "$2/cpack.log")"
+  local debs=("$2"/*.deb)
+  if [ ${#debs[@]} -ne 1 ] || [ ! -f "${debs[0]}" ]; then
+    fail "cpack made ${#debs[@]} packages, want one"
+  fi
+  echo "${debs[0]}"
+}
