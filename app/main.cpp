@@ -5,6 +5,11 @@
 int main(int argc, char** argv)
 {
     ui::qt::QtDesktop desktop(argc, argv);
+    // The names the menu entry gives (StartupWMClass, its file name) and the
+    // icon compiled in from packaging/icons/png.
+    desktop.setIdentity({ .className = "tovrandel",
+        .desktopFileName = "io.github.tovrandel.Tovrandel",
+        .iconFolder = ":/window-icon" });
     ui::Application& app = ui::Application::instance();
     app.setDesktop(&desktop);
     {

@@ -3,6 +3,7 @@ the mouse and the keyboard. Run one with
     scenarios.py NAME --program build/app/tovrandel --work DIR [--screenshots DIR]"""
 
 import os
+import re
 import subprocess
 import sys
 
@@ -481,12 +482,87 @@ def close_ways(program, work, shots):
         raise Failure("\n".join(failures))
 
 
+# --- (6) how the desktop knows the window ------------------------------------
+
+SOURCE = os.path.join(HERE, "..", "..")
+DESKTOP_ENTRY = os.path.join(SOURCE, "packaging", "io.github.tovrandel.Tovrandel.desktop")
+ICON_PICTURES = os.path.join(SOURCE, "packaging", "icons", "png")
+ICON_SIDES = (16, 32, 48, 64, 128)
+
+
+def window_icons(xs, wid):
+    """The pictures of a window's _NET_WM_ICON by side: lists of ARGB words."""
+    # xprop cuts long properties short unless told a length.
+    out = xs.run("xprop", "-len", "16777216", "-id", wid, "-notype", "-f", "_NET_WM_ICON", "32c", "=$0+",
+                 "_NET_WM_ICON")
+    if "=" not in out or "not found" in out:
+        return {}
+    words = [int(w) for w in out.split("=", 1)[1].replace(",", " ").split()]
+    icons = {}
+    i = 0
+    while i + 2 <= len(words):
+        w, h = words[i], words[i + 1]
+        expect(w == h and i + 2 + w * h <= len(words), "a square, complete icon picture",
+               "w == h", f"{w} x {h} with {len(words) - i - 2} words left")
+        icons[w] = words[i + 2 : i + 2 + w * h]
+        i += 2 + w * h
+    return icons
+
+
+def picture_argb(path):
+    raw = subprocess.run(["convert", path, "-depth", "8", "rgba:-"], check=True,
+                         capture_output=True).stdout
+    return [(raw[i + 3] << 24) | (raw[i] << 16) | (raw[i + 1] << 8) | raw[i + 2]
+            for i in range(0, len(raw), 4)]
+
+
+def same_pixel(a, b):
+    """Equal, or both fully transparent, or apart by rounding only (Qt keeps
+    the pictures premultiplied and unmultiplies them for the property)."""
+    if a == b or (a >> 24 == 0 and b >> 24 == 0):
+        return True
+    return all(abs(((a >> s) & 255) - ((b >> s) & 255)) <= 2 for s in (0, 8, 16, 24))
+
+
+def window_identity(program, work, shots):
+    """Under a window manager (openbox), the window is managed, names the
+    class its menu entry expects (StartupWMClass) and carries the game's
+    icon in each size up to 128 pixels, pixel for pixel the pictures the package installs."""
+    with open(DESKTOP_ENTRY, encoding="utf-8") as f:
+        entry = dict(line.rstrip("\n").split("=", 1) for line in f if "=" in line)
+    with XServer(work, window_manager=True) as xs, Game(xs, program, work, shots) as g:
+        clients = xs.run("xprop", "-root", "-notype", "_NET_CLIENT_LIST")
+        managed = [int(w, 16) for w in re.findall(r"0x[0-9a-f]+", clients)]
+        expect(int(g.window.id) in managed, "openbox manages the window",
+               f"window {int(g.window.id):#x} in _NET_CLIENT_LIST", clients.strip())
+
+        wm_class = re.findall(r'"([^"]*)"', xs.run("xprop", "-id", g.window.id, "-notype",
+                                                  "WM_CLASS"))
+        expect(len(wm_class) == 2 and wm_class[1] == entry["StartupWMClass"],
+               "the window's WM_CLASS (instance, class) against the menu entry's StartupWMClass",
+               f'class "{entry["StartupWMClass"]}"', wm_class)
+
+        icons = window_icons(xs, g.window.id)
+        expect(sorted(icons) == list(ICON_SIDES), "the sides of the window's _NET_WM_ICON pictures",
+               list(ICON_SIDES), sorted(icons))
+        for side in ICON_SIDES:
+            want = picture_argb(os.path.join(ICON_PICTURES, f"tovrandel-{side}.png"))
+            wrong = [i for i, (a, b) in enumerate(zip(icons[side], want)) if not same_pixel(a, b)]
+            expect(not wrong, f"the {side} x {side} icon against tovrandel-{side}.png",
+                   "the same pixels", wrong and f"{len(wrong)} differ, first at"
+                   f" {wrong[0] % side},{wrong[0] // side}: {icons[side][wrong[0]]:#010x}"
+                   f" instead of {want[wrong[0]]:#010x}")
+        log(f"WM_CLASS {wm_class}, icons {sorted(icons)}, managed by openbox")
+        g.close()
+
+
 SCENARIOS = {
     "whole_game": whole_game,
     "save_reset_open": save_reset_open,
     "overwrite_no": overwrite_no,
     "refused_file": refused_file,
     "close_ways": close_ways,
+    "window_identity": window_identity,
 }
 
 if __name__ == "__main__":

@@ -10,6 +10,7 @@ import select
 import shutil
 import subprocess
 import sys
+import tempfile
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -200,11 +201,14 @@ def first_difference(a, b, rect):
 
 
 class XServer:
-    """A virtual X server of our own, without a window manager, on a display
-    number it picks itself, so tests can run side by side."""
+    """A virtual X server of our own on a display number it picks itself, so
+    tests can run side by side; without a window manager unless asked for
+    one (openbox)."""
 
-    def __init__(self, work=None):
+    def __init__(self, work=None, window_manager=False):
         self.work = work
+        self.window_manager = window_manager
+        self.wm = None
 
     def __enter__(self):
         for tool in ("Xvfb", "xdotool", "import", "convert", "xprop"):
@@ -247,7 +251,32 @@ class XServer:
         self.env.pop("WAYLAND_DISPLAY", None)
         # The game must pick the X server, whatever the caller's session says.
         self.env.pop("QT_QPA_PLATFORM", None)
+        if self.window_manager:
+            try:
+                self.start_window_manager()
+            except BaseException:
+                self.__exit__(None, None, None)
+                raise
         return self
+
+    def start_window_manager(self):
+        """Runs openbox on this server, with its stock settings (none of the
+        user's), and waits until it manages the screen."""
+        if not shutil.which("openbox"):
+            raise Skipped("openbox is not installed (scripts/install-deps.sh installs it)")
+        home = os.path.join(self.work, "wm-home") if self.work else tempfile.gettempdir()
+        os.makedirs(home, exist_ok=True)
+        env = dict(self.env, HOME=home, XDG_CONFIG_HOME=os.path.join(home, "config"))
+        self.wm = subprocess.Popen(["openbox", "--sm-disable"], env=env,
+                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+        def managing():
+            if self.wm.poll() is not None:
+                raise Failure(f"openbox ended at start with exit code {self.wm.returncode}")
+            out = self.run("xprop", "-root", "-notype", "_NET_SUPPORTING_WM_CHECK", check=False)
+            return "window id" in out
+
+        wait_until("openbox to manage the screen", managing)
 
     def __exit__(self, kind, value, tb):
         if self.work and kind is not None and issubclass(kind, Failure):
@@ -255,12 +284,15 @@ class XServer:
             path = os.path.join(self.work, "failure-screen.png")
             if self.run("import", "-window", "root", path, check=False) is not None:
                 log(f"the screen at the failure: {path}")
-        self.proc.terminate()
-        try:
-            self.proc.wait(timeout=5)
-        except subprocess.TimeoutExpired:
-            self.proc.kill()
-            self.proc.wait()
+        for proc in (self.wm, self.proc):
+            if proc is None:
+                continue
+            proc.terminate()
+            try:
+                proc.wait(timeout=5)
+            except subprocess.TimeoutExpired:
+                proc.kill()
+                proc.wait()
         return False
 
     def run(self, *args, check=True):

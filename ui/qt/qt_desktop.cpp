@@ -7,7 +7,9 @@
 #include "ui/qt/style.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
+#include <QIcon>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QMessageBox>
@@ -56,9 +58,6 @@ QtDesktop::QtDesktop(int& argc, char** argv)
         app_ = std::make_unique<QApplication>(argc, argv);
     // Only the main form's closing ends the application.
     QApplication::setQuitOnLastWindowClosed(false);
-    // Desktops take the window's icon from the menu entry of this name; a
-    // theme lookup of our own would cost start-up time.
-    QGuiApplication::setDesktopFileName(QStringLiteral("io.github.tovrandel.Tovrandel"));
 
     // The player reads German, whatever the system's language.
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
@@ -73,6 +72,20 @@ QtDesktop::~QtDesktop()
 {
     if (translationsLoaded_)
         QCoreApplication::removeTranslator(translator_.get());
+}
+
+void QtDesktop::setIdentity(const Identity& identity)
+{
+    // Qt would take the class from the program's file name otherwise.
+    QCoreApplication::setApplicationName(toQString(identity.className));
+    QGuiApplication::setDesktopFileName(toQString(identity.desktopFileName));
+    // Pictures compiled into the program: no icon theme is searched, so
+    // start-up reads no files for them.
+    QIcon icon;
+    const QDir folder(toQString(identity.iconFolder));
+    for (const QString& name : folder.entryList({ QStringLiteral("*.png") }, QDir::Files))
+        icon.addFile(folder.filePath(name));
+    QApplication::setWindowIcon(icon);
 }
 
 QWidget* QtDesktop::dialogParent() const

@@ -3,6 +3,7 @@
 #include "ui/desktop.h"
 
 #include <memory>
+#include <string>
 
 class QApplication;
 class QTranslator;
@@ -24,6 +25,18 @@ public:
     void showError(const std::string& text) override;
     void runEventLoop(ui::Form& mainForm) override;
     void quit() override;
+
+    // How the desktop knows the program's windows: the class half of their
+    // WM_CLASS (a menu entry's StartupWMClass), the menu entry's file name
+    // without ".desktop" (which Wayland compositors match windows to), and a
+    // folder of the program's own Qt resources holding the window icon, one
+    // PNG picture per size.
+    struct Identity {
+        std::string className;
+        std::string desktopFileName;
+        std::string iconFolder;
+    };
+    void setIdentity(const Identity& identity);
 
     // Whether Qt's German texts were found.
     bool translationsLoaded() const { return translationsLoaded_; }
