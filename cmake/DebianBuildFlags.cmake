@@ -4,6 +4,9 @@
 # build type's flags, so -O0 of a debug build or -O3 of a release still hold.
 option(TOVRANDEL_DEBIAN_BUILD_FLAGS "Build with the flags of dpkg-buildflags (hardening=+all)" ON)
 find_program(DPKG_BUILDFLAGS dpkg-buildflags)
+# Whether the program gets every hardening feature, so the package's checks
+# of them apply.
+set(TOVRANDEL_HARDENED OFF)
 
 set(CMAKE_POSITION_INDEPENDENT_CODE ON)
 include(CheckPIESupported)
@@ -29,6 +32,8 @@ if(TOVRANDEL_DEBIAN_BUILD_FLAGS AND DPKG_BUILDFLAGS AND NOT TOVRANDEL_SANITIZE
   # _FORTIFY_SOURCE needs the optimiser and warns without it.
   if(CMAKE_BUILD_TYPE STREQUAL "Debug")
     set(debian_CPPFLAGS "")
+  else()
+    set(TOVRANDEL_HARDENED ON)
   endif()
   string(PREPEND CMAKE_CXX_FLAGS "${debian_CPPFLAGS} ${debian_CXXFLAGS} ")
   foreach(kind EXE SHARED MODULE)
