@@ -80,7 +80,9 @@ void QtDesktop::setIdentity(const Identity& identity)
     QCoreApplication::setApplicationName(toQString(identity.className));
     QGuiApplication::setDesktopFileName(toQString(identity.desktopFileName));
     // Pictures compiled into the program: no icon theme is searched, so
-    // start-up reads no files for them.
+    // start-up reads no files for them. (An empty QDir is the working folder.)
+    if (identity.iconFolder.empty())
+        return;
     QIcon icon;
     const QDir folder(toQString(identity.iconFolder));
     for (const QString& name : folder.entryList({ QStringLiteral("*.png") }, QDir::Files))

@@ -30,7 +30,7 @@ public:
     // WM_CLASS (a menu entry's StartupWMClass), the menu entry's file name
     // without ".desktop" (which Wayland compositors match windows to), and a
     // folder of the program's own Qt resources holding the window icon, one
-    // PNG picture per size.
+    // PNG picture per size (none if empty).
     struct Identity {
         std::string className;
         std::string desktopFileName;
