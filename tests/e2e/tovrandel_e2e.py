@@ -209,6 +209,7 @@ class XServer:
         self.work = work
         self.window_manager = window_manager
         self.wm = None
+        self.wm_home = None
 
     def __enter__(self):
         for tool in ("Xvfb", "xdotool", "import", "convert", "xprop"):
@@ -264,8 +265,12 @@ class XServer:
         user's), and waits until it manages the screen."""
         if not shutil.which("openbox"):
             raise Skipped("openbox is not installed (scripts/install-deps.sh installs it)")
-        home = os.path.join(self.work, "wm-home") if self.work else tempfile.gettempdir()
-        os.makedirs(home, exist_ok=True)
+        # Whatever openbox keeps goes into the run's folder, not the user's home.
+        if self.work:
+            home = os.path.join(self.work, "wm-home")
+            os.makedirs(home, exist_ok=True)
+        else:
+            home = self.wm_home = tempfile.mkdtemp(prefix="openbox-")
         env = dict(self.env, HOME=home, XDG_CONFIG_HOME=os.path.join(home, "config"))
         self.wm = subprocess.Popen(["openbox", "--sm-disable"], env=env,
                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
@@ -293,6 +298,8 @@ class XServer:
             except subprocess.TimeoutExpired:
                 proc.kill()
                 proc.wait()
+        if self.wm_home:
+            shutil.rmtree(self.wm_home, ignore_errors=True)
         return False
 
     def run(self, *args, check=True):
