@@ -5,13 +5,13 @@
 int main(int argc, char** argv)
 {
     ui::qt::QtDesktop desktop(argc, argv);
+    ui::Application& app = ui::Application::instance();
+    app.setDesktop(&desktop);
     // The names the menu entry gives (StartupWMClass, its file name) and the
     // icon compiled in from packaging/icons/png.
     desktop.setIdentity({ .className = "tovrandel",
         .desktopFileName = "io.github.tovrandel.Tovrandel",
         .iconFolder = ":/window-icon" });
-    ui::Application& app = ui::Application::instance();
-    app.setDesktop(&desktop);
     {
         // The window with all its controls is released before the desktop.
         TForm1 Form1;
