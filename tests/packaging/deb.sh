@@ -65,22 +65,14 @@ for name in "${wanted[@]}"; do
   esac
 done
 
-# Exactly these files, owned by root; only the program is executable, and it
-# is a game, so it lives in /usr/games.
-expected="-rwxr-xr-x root/root ./usr/games/tovrandel
--rw-r--r-- root/root ./usr/share/applications/$app_id.desktop
--rw-r--r-- root/root ./usr/share/doc/tovrandel/changelog.gz
--rw-r--r-- root/root ./usr/share/doc/tovrandel/copyright"
-for size in 128 16 256 32 48 64; do
-  expected+=$'\n'"-rw-r--r-- root/root ./usr/share/icons/hicolor/${size}x$size/apps/tovrandel.png"
-done
-expected+="
--rw-r--r-- root/root ./usr/share/icons/hicolor/scalable/apps/tovrandel.svg
--rw-r--r-- root/root ./usr/share/lintian/overrides/tovrandel
--rw-r--r-- root/root ./usr/share/man/de/man6/tovrandel.6.gz
--rw-r--r-- root/root ./usr/share/man/man6/tovrandel.6.gz
--rw-r--r-- root/root ./usr/share/metainfo/$app_id.metainfo.xml"
-actual=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { print $1, $2, $6 }' | sort -k3)
+# Exactly these files, owned by root; only the program is executable.
+expected=$(installed_files | while read -r f; do
+  case $f in
+    games/*) echo "-rwxr-xr-x root/root ./usr/$f" ;;
+    *) echo "-rw-r--r-- root/root ./usr/$f" ;;
+  esac
+done)
+actual=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { print $1, $2, $6 }' | LC_ALL=C sort -k3)
 [ "$actual" = "$expected" ] || problem "the package holds"$'\n'"$actual"$'\n'"want"$'\n'"$expected"
 dirs=$(dpkg-deb -c "$deb" | awk '$1 ~ /^d/ && $1 != "drwxr-xr-x" { print }')
 [ -z "$dirs" ] || problem "folders with unusual modes:"$'\n'"$dirs"

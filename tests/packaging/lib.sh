@@ -34,3 +34,23 @@ build_deb() {
   fi
   echo "${debs[0]}"
 }
+
+# Every file the game installs, relative to the install prefix, sorted. The
+# program is a game, so it goes to games/ (Debian's /usr/games).
+installed_files() {
+  local app_id=io.github.tovrandel.Tovrandel
+  {
+    echo games/tovrandel
+    echo share/applications/$app_id.desktop
+    echo share/doc/tovrandel/changelog.gz
+    echo share/doc/tovrandel/copyright
+    for size in 16 32 48 64 128 256; do
+      echo "share/icons/hicolor/${size}x$size/apps/tovrandel.png"
+    done
+    echo share/icons/hicolor/scalable/apps/tovrandel.svg
+    echo share/lintian/overrides/tovrandel
+    echo share/man/de/man6/tovrandel.6.gz
+    echo share/man/man6/tovrandel.6.gz
+    echo share/metainfo/$app_id.metainfo.xml
+  } | LC_ALL=C sort
+}
