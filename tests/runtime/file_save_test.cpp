@@ -380,7 +380,8 @@ const Target kTargets[] = {
     { "another user's file saved by root", Saver::Root, Way::Replaced,
         [](FileSaveTest& t) {
             const std::string path = t.existing(t.dir.file("spiel.txt"), 0604);
-            ::chown(path.c_str(), nobodyUid(), nogroupGid());
+            EXPECT_EQ(::chown(path.c_str(), nobodyUid(), nogroupGid()), 0)
+                << "the file could not be given to nobody";
             return path;
         } },
     { "another user's file that all may write, saved by nobody", Saver::Ordinary, Way::InPlace,
