@@ -43,17 +43,28 @@ std::optional<int> drawClearStart(std::span<const ui::Color, board::kCellCount> 
         if (start && isClear(fleet, *start, set))
             return start;
     }
+    return std::nullopt;
+}
 
-    // A start reached by several draws is listed once for each.
+// Every clear start of one orientation, a start reached by several draws
+// listed once for each, so that picking one at random weights the starts
+// as the retry would have weighted them.
+std::vector<int> clearStarts(
+    std::span<const ui::Color, board::kCellCount> fleet, ShipClass c, Orientation orientation)
+{
+    const ClearanceSet& set = clearanceSet(c, orientation);
     std::vector<int> clear;
-    for (int draw = 0; draw < range; ++draw) {
+    for (int draw = 0; draw < drawRange(c, orientation); ++draw) {
         const auto start = startFromDraw(draw, c, orientation);
         if (start && isClear(fleet, *start, set))
             clear.push_back(*start);
     }
-    if (clear.empty())
-        return std::nullopt;
-    return clear[std::size_t(runtime::random::below(int(clear.size())))];
+    return clear;
+}
+
+Orientation other(Orientation o)
+{
+    return o == Orientation::Vertical ? Orientation::Horizontal : Orientation::Vertical;
 }
 
 } // namespace
@@ -62,8 +73,21 @@ std::optional<Placement> placeShip(
     std::span<ui::Color, board::kCellCount> fleet, const Ship& ship, int drawsBeforeSearch)
 {
     // Drawn once: a ship keeps its orientation through all its retries.
-    const auto orientation = Orientation(runtime::random::below(2));
-    const auto start = drawClearStart(fleet, ship.shipClass, orientation, drawsBeforeSearch);
+    Orientation orientation = Orientation(runtime::random::below(2));
+    auto start = drawClearStart(fleet, ship.shipClass, orientation, drawsBeforeSearch);
+    if (!start) {
+        // The drawn orientation first, as the retry would have gone on in it.
+        // A board where only the other one has room would keep the retry
+        // going for ever, so that one is examined before the ship is given up.
+        for (Orientation o : { orientation, other(orientation) }) {
+            const std::vector<int> clear = clearStarts(fleet, ship.shipClass, o);
+            if (!clear.empty()) {
+                orientation = o;
+                start = clear[std::size_t(runtime::random::below(int(clear.size())))];
+                break;
+            }
+        }
+    }
     if (!start)
         return std::nullopt;
     for (int step : clearanceSet(ship.shipClass, orientation).footprint())

@@ -50,8 +50,9 @@ struct Placement {
 // Draws the ship's orientation, then starts until one is clear, and paints
 // the ship onto fleet. After drawsBeforeSearch failed draws every draw of the
 // range is examined instead and one of the clear ones taken at random, each
-// start weighted as the retry would have weighted it. Nothing when no start
-// is clear in the drawn orientation; fleet is then unchanged.
+// start weighted as the retry would have weighted it; when the drawn
+// orientation has none, the other orientation is examined the same way.
+// Nothing when neither has a clear start; fleet is then unchanged.
 std::optional<Placement> placeShip(std::span<ui::Color, board::kCellCount> fleet, const Ship& ship,
     int drawsBeforeSearch = kDrawsBeforeSearch);
 

@@ -107,10 +107,11 @@ TEST(PlaceShipTest, FindsTheOnlyClearStartWithOrWithoutTheSearch)
     EXPECT_EQ(drawn.size(), 2u);
 }
 
-TEST(PlaceShipTest, SearchPicksAmongAllClearStarts)
+TEST(PlaceShipTest, SearchPicksAmongAllClearStartsOfEitherOrientation)
 {
     // Rows 0 to 9 free, the rest taken: a few hundred starts for a horizontal
-    // battleship, none for a vertical one.
+    // battleship, none for a vertical one. A ship drawn vertical is placed
+    // horizontally all the same.
     Board b;
     b.fill(ui::clBlack);
     for (int k = cellIndex(10, 0); k < board::kCellCount; ++k)
@@ -122,10 +123,7 @@ TEST(PlaceShipTest, SearchPicksAmongAllClearStarts)
         Board copy = b;
         runtime::random::seed(seed);
         const auto placed = fleet::placeShip(copy, white, 0);
-        if (!placed) { // drawn vertical: 10 rows never fit above row 9
-            EXPECT_EQ(copy, b);
-            continue;
-        }
+        ASSERT_TRUE(placed);
         ASSERT_EQ(placed->orientation, Orientation::Horizontal);
         ASSERT_TRUE(fleet::isClear(
             b, placed->start, fleet::clearanceSet(ShipClass::Battleship, placed->orientation)));

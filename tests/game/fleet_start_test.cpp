@@ -164,6 +164,32 @@ TEST_F(FleetStartTest, CellsAlreadyColouredAreKeptAndAvoided)
     }
 }
 
+TEST_F(FleetStartTest, BoardWithRoomOnlyAcrossStartsAtTheFirstPress)
+{
+    // A hand-edited saved game: rows 5, 10, ..., 40 coloured. Between them
+    // only horizontal ships have room, so every ship drawn vertical must turn.
+    std::vector<int> bands;
+    for (int row = 5; row <= 40; row += 5) {
+        for (int column = 0; column < board::kSide; ++column)
+            bands.push_back(cellIndex(row, column));
+    }
+    std::array<bool, board::kSide> columnsUsed {};
+    for (std::uint64_t clock = 0; clock < 20; ++clock) {
+        SCOPED_TRACE(clock);
+        ui::sendClick(*form->Button2);
+        for (int k : bands)
+            FleetGrid[k]->setBrushColor(ui::clGray);
+        startGame(clock);
+        ASSERT_TRUE(desktop.errors.empty());
+        ASSERT_FALSE(form->Button1->enabled());
+        for (int k : bands)
+            ASSERT_EQ(FleetGrid[k]->brushColor(), ui::clGray);
+        expectFleet(bands, columnsUsed);
+        if (HasFatalFailure())
+            return;
+    }
+}
+
 TEST_F(FleetStartTest, BoardWithoutRoomRefusesTheStartAndChangesNothing)
 {
     // A hand-edited saved game: the start button enabled, every fourth column
