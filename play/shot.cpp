@@ -35,12 +35,15 @@ void TForm1::shape_MouseDown(ui::Control* Sender, ui::MouseButton Button, ui::Sh
     const play::FleetCensus census = play::takeCensus(settledFleetCell, hit ? k : -1);
     const int sinking = play::countNewlySunk(census);
 
-    play::checkCounterTakes(hit ? *Edit2 : *Edit3, 1);
-    play::checkCounterTakes(*Edit1, 1);
-    play::checkCounterTakes(*Edit6, -1);
+    if (hit)
+        play::checkCounterTakes(*Edit2, *StaticText2, 1);
+    else
+        play::checkCounterTakes(*Edit3, *StaticText3, 1);
+    play::checkCounterTakes(*Edit1, *StaticText6, 1);
+    play::checkCounterTakes(*Edit6, *StaticText7, -1);
     if (sinking > 0) {
-        play::checkCounterTakes(*Edit4, sinking);
-        play::checkCounterTakes(*Edit5, -sinking);
+        play::checkCounterTakes(*Edit4, *StaticText4, sinking);
+        play::checkCounterTakes(*Edit5, *StaticText5, -sinking);
     }
 
     Label5->hide();

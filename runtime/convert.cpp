@@ -48,9 +48,12 @@ int textToInt(const std::string& text)
 
 std::string addToText(const std::string& text, int delta)
 {
-    const std::int64_t sum = std::int64_t(textToInt(text)) + delta;
+    const int value = textToInt(text);
+    const std::int64_t sum = std::int64_t(value) + delta;
     if (sum > std::numeric_limits<int>::max() || sum < std::numeric_limits<int>::min())
-        notAnInteger(text);
+        throw OverflowError(intToText(value) + (delta < 0 ? " - " : " + ")
+            + std::to_string(delta < 0 ? -std::int64_t(delta) : std::int64_t(delta))
+            + " liegt außerhalb des Integerbereichs");
     return intToText(int(sum));
 }
 

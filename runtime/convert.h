@@ -12,7 +12,7 @@ std::string intToText(int value);
 int textToInt(const std::string& text);
 
 // The text of text's number plus delta; throws the same ConvertError when the
-// text is no number or the result leaves 32 bits.
+// text is no number, and OverflowError when the result leaves 32 bits.
 std::string addToText(const std::string& text, int delta);
 
 } // namespace runtime

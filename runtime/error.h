@@ -17,6 +17,12 @@ public:
     using Error::Error;
 };
 
+// A number that cannot take a step without leaving 32 bits.
+class OverflowError : public Error {
+public:
+    using Error::Error;
+};
+
 class FileError : public Error {
 public:
     using Error::Error;

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <functional>
 #include <numeric>
+#include <string>
 #include <vector>
 
 using testing_support::captureState;
@@ -167,16 +168,29 @@ TEST_F(ShotTest, CounterThatCannotBeUpdatedStopsTheShotBeforeAnyChange)
         ui::Edit* TForm1::*counter;
         const char* text;
         int cell;
+        // Empty: the conversion error for the text.
+        std::string message;
+    };
+    // A counter at the 32-bit limit holds a number, and is told apart.
+    const auto atLimit = [](const char* name, const char* value) {
+        return std::string("Der Zähler „") + name + "“ steht bei " + value
+            + " und kann nicht weiter zählen.";
     };
     const std::vector<Case> cases = {
-        { &TForm1::Edit2, "abc", kYellow[7] },
-        { &TForm1::Edit3, "", kWater },
-        { &TForm1::Edit3, "1.5", kWater },
-        { &TForm1::Edit1, " 3", kWater },
-        { &TForm1::Edit1, "2147483647", kWater },
-        { &TForm1::Edit6, "-2147483648", kYellow[7] },
-        { &TForm1::Edit4, "zehn", kYellow[7] },
-        { &TForm1::Edit5, "0x9", kYellow[7] },
+        { &TForm1::Edit2, "abc", kYellow[7], "" },
+        { &TForm1::Edit3, "", kWater, "" },
+        { &TForm1::Edit3, "1.5", kWater, "" },
+        { &TForm1::Edit1, " 3", kWater, "" },
+        { &TForm1::Edit4, "zehn", kYellow[7], "" },
+        { &TForm1::Edit5, "0x9", kYellow[7], "" },
+        { &TForm1::Edit1, "2147483648", kWater, "" },
+        { &TForm1::Edit1, "2147483647", kWater, atLimit("Versuche insgesamt", "2147483647") },
+        { &TForm1::Edit2, "+2147483647", kYellow[7], atLimit("Treffer", "2147483647") },
+        { &TForm1::Edit3, "2147483647", kWater, atLimit("Daneben", "2147483647") },
+        { &TForm1::Edit6, "-2147483648", kYellow[7], atLimit("restliche Felder", "-2147483648") },
+        { &TForm1::Edit4, "2147483647", kYellow[7], atLimit("Schiffe versenkt", "2147483647") },
+        { &TForm1::Edit5, "-2147483648", kYellow[7],
+            atLimit("noch fehlende Schiffe", "-2147483648") },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string("text '") + c.text + "'");
@@ -191,8 +205,9 @@ TEST_F(ShotTest, CounterThatCannotBeUpdatedStopsTheShotBeforeAnyChange)
         shoot({ c.cell });
         EXPECT_EQ(captureState(*form), before);
         ASSERT_EQ(desktop.errors.size(), 1u);
-        EXPECT_EQ(
-            desktop.errors[0], std::string("'") + c.text + "' ist kein gültiger Integerwert.");
+        EXPECT_EQ(desktop.errors[0],
+            c.message.empty() ? std::string("'") + c.text + "' ist kein gültiger Integerwert."
+                              : c.message);
     }
 }
 

@@ -43,8 +43,25 @@ TEST(Convert, AddToTextStepsAndRefusesToLeaveThirtyTwoBits)
     EXPECT_EQ(runtime::addToText("007", 1), "8");
     EXPECT_EQ(runtime::addToText("-1", 1), "0");
     EXPECT_EQ(runtime::addToText("2147483646", 1), "2147483647");
-    EXPECT_THROW(runtime::addToText("2147483647", 1), runtime::ConvertError);
-    EXPECT_THROW(runtime::addToText("-2147483648", -1), runtime::ConvertError);
+    EXPECT_THROW(runtime::addToText("2147483647x", 1), runtime::ConvertError);
+    struct Case {
+        const char* text;
+        int delta;
+        const char* message;
+    };
+    for (const Case& c :
+        { Case { "2147483647", 1, "2147483647 + 1 liegt außerhalb des Integerbereichs" },
+            Case { "+02147483647", 1, "2147483647 + 1 liegt außerhalb des Integerbereichs" },
+            Case { "-2147483648", -1, "-2147483648 - 1 liegt außerhalb des Integerbereichs" },
+            Case { "-2147483647", -2, "-2147483647 - 2 liegt außerhalb des Integerbereichs" } }) {
+        SCOPED_TRACE(c.text);
+        try {
+            runtime::addToText(c.text, c.delta);
+            ADD_FAILURE() << "stepped";
+        } catch (const runtime::OverflowError& e) {
+            EXPECT_EQ(std::string(e.what()), c.message);
+        }
+    }
     EXPECT_EQ(runtime::intToText(INT_MIN), "-2147483648");
 }
 
