@@ -4,7 +4,14 @@
 
 int main(int argc, char** argv)
 {
-    ui::qt::QtDesktop desktop(argc, argv);
+    // The game takes no command-line options, and Qt's own ("-reverse",
+    // "-style", "-qwindowgeometry", ...) would change its window: Qt sees
+    // the program's name only. Its environment variables still apply.
+    static char fallbackName[] = "tovrandel";
+    char* programName = argc > 0 && argv[0] ? argv[0] : fallbackName;
+    char* qtArgv[] = { programName, nullptr };
+    int qtArgc = 1;
+    ui::qt::QtDesktop desktop(qtArgc, qtArgv);
     ui::Application& app = ui::Application::instance();
     app.setDesktop(&desktop);
     // The names the menu entry gives (StartupWMClass, its file name) and the

@@ -554,6 +554,85 @@ def window_identity(program, work, shots):
                    f" instead of {want[wrong[0]]:#010x}")
         log(f"WM_CLASS {wm_class}, icons {sorted(icons)}, managed by openbox")
         g.close()
+# --- (7) Qt's own options change nothing --------------------------------------
+
+
+def qt_options(program, work, shots):
+    """The game takes no options; Qt's would mirror, restyle, move or resize
+    the window."""
+    def started(xs, name, args):
+        g = Game(xs, program, os.path.join(work, name), shots, args=args)
+        try:
+            g.start()
+        except BaseException:
+            g.stop()
+            raise
+        g.park_pointer()
+        return g
+
+    with XServer(work) as xs:
+        g = started(xs, "plain", [])
+        try:
+            g.wait_shot("the window painted", labels_are({"Label4"}))
+            plain = g.screenshot()
+            where = (g.window.x, g.window.y, g.window.w, g.window.h, g.client_y)
+            g.close()
+        finally:
+            g.stop()
+        failures = []
+        for name, args in (("reverse", ["-reverse"]), ("style", ["-style", "windows"]),
+                           ("geometry", ["-qwindowgeometry", "600x400+10+10"])):
+            g = started(xs, name, args)
+            try:
+                now = (g.window.x, g.window.y, g.window.w, g.window.h, g.client_y)
+                expect(now == where, f"the window's place and size with {' '.join(args)}",
+                       where, now)
+
+                def same(shot):
+                    diff = first_difference(shot, plain,
+                                            (0, 0, plain.width, plain.height - g.client_y))
+                    return True if diff is None else (
+                        f"differs from {plain.path} first at client {diff[0]},{diff[1]}")
+
+                g.wait_shot(f"the window with {' '.join(args)} as without", same)
+                log(f"{' '.join(args)}: the window as without options")
+                g.close()
+            except Failure as e:
+                failures.append(f"[{' '.join(args)}] {e}")
+            finally:
+                g.stop()
+        if failures:
+            raise Failure("\n".join(failures))
+
+
+# --- (8) no desktop to show the window on ---------------------------------------
+
+
+NO_DESKTOP = "Tovrandel braucht eine grafische Oberfläche, aber es ist keine erreichbar."
+
+
+def no_display(program, work, shots):
+    with XServer(work) as xs:
+        dead = xs.display  # ends with the server below
+    base = {k: v for k, v in os.environ.items()
+            if k not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM")}
+    failures = []
+    for name, env in (("no DISPLAY", base), (f"DISPLAY={dead}, a dead server",
+                                              dict(base, DISPLAY=dead))):
+        try:
+            p = subprocess.run([program], env=env, cwd=work, stdin=subprocess.DEVNULL,
+                               capture_output=True, timeout=30)
+        except subprocess.TimeoutExpired:
+            failures.append(f"[{name}] the program still runs after 30 s")
+            continue
+        out = (p.stdout + p.stderr).decode("utf-8", "replace")
+        if p.returncode != 1 or out != NO_DESKTOP + "\n":
+            failures.append(f"[{name}] expected exit code 1 and the one line {NO_DESKTOP!r};"
+                            f" got exit code {p.returncode} and {out!r}")
+        else:
+            log(f"{name}: exit code 1, one German line")
+    if failures:
+        raise Failure("\n".join(failures))
 
 
 SCENARIOS = {
@@ -563,6 +642,8 @@ SCENARIOS = {
     "refused_file": refused_file,
     "close_ways": close_ways,
     "window_identity": window_identity,
+    "qt_options": qt_options,
+    "no_display": no_display,
 }
 
 if __name__ == "__main__":

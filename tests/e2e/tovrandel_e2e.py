@@ -326,9 +326,10 @@ class Window:
 class Game:
     """The running program on an XServer."""
 
-    def __init__(self, xs, program, workdir, shots_dir=None):
+    def __init__(self, xs, program, workdir, shots_dir=None, args=()):
         self.xs = xs
         self.program = program
+        self.args = list(args)
         self.workdir = workdir
         self.shots_dir = shots_dir or workdir
         os.makedirs(workdir, exist_ok=True)
@@ -350,7 +351,7 @@ class Game:
         os.makedirs(runtime, mode=0o700, exist_ok=True)
         env = dict(self.xs.env, XDG_CONFIG_HOME=self.config_dir, XDG_RUNTIME_DIR=runtime)
         self.proc = subprocess.Popen(
-            [self.program],
+            [self.program] + self.args,
             env=env,
             cwd=self.workdir,
             stdin=subprocess.DEVNULL,

@@ -16,6 +16,10 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QTranslator>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <vector>
 
 namespace ui::qt {
 
@@ -48,6 +52,48 @@ void keepNoSettings()
             QSettings::setPath(format, scope, nowhere);
 }
 
+// While Qt connects to the desktop, its messages are held back: when no
+// desktop can be reached, Qt names its plugins, suggests a reinstall and
+// aborts, and the player should read one German line instead.
+struct HeldMessage {
+    QtMsgType type;
+    QByteArray category;
+    QString text;
+};
+std::mutex heldMutex;
+std::vector<HeldMessage> held;
+QtMessageHandler outerHandler = nullptr;
+
+void holdWhileConnecting(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    if (type == QtFatalMsg) {
+        std::fputs(kNoDesktopMessage, stderr);
+        std::fputc('\n', stderr);
+        std::fflush(stderr);
+        // Before Qt aborts; nothing of the game exists yet.
+        std::_Exit(1);
+    }
+    const std::lock_guard lock(heldMutex);
+    held.push_back({ type, QByteArray(context.category ? context.category : ""), text });
+}
+
+std::unique_ptr<QApplication> connectToDesktop(int& argc, char** argv)
+{
+    outerHandler = qInstallMessageHandler(holdWhileConnecting);
+    auto app = std::make_unique<QApplication>(argc, argv);
+    qInstallMessageHandler(outerHandler);
+    std::vector<HeldMessage> messages;
+    {
+        const std::lock_guard lock(heldMutex);
+        messages.swap(held);
+    }
+    for (const HeldMessage& m : messages) {
+        const QMessageLogContext context(nullptr, 0, nullptr, m.category.constData());
+        outerHandler(m.type, context, m.text);
+    }
+    return app;
+}
+
 } // namespace
 
 QtDesktop::QtDesktop(int& argc, char** argv)
@@ -55,7 +101,7 @@ QtDesktop::QtDesktop(int& argc, char** argv)
     // Before any dialog, or anything else of Qt's, opens its settings.
     keepNoSettings();
     if (!QApplication::instance())
-        app_ = std::make_unique<QApplication>(argc, argv);
+        app_ = connectToDesktop(argc, argv);
     // Only the main form's closing ends the application.
     QApplication::setQuitOnLastWindowClosed(false);
 
