@@ -4,19 +4,29 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
+#include <QDateTime>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTreeView>
 #include <QUrl>
+#include <fcntl.h>
 #include <functional>
+#include <map>
 #include <ostream>
 #include <string>
+#include <sys/inotify.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -156,6 +166,56 @@ protected:
         d.setDefaultExt("txt");
     }
 
+    void write(const char* name, const QByteArray& bytes) const
+    {
+        QFile f(path(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+
+    // One row of the dialog's list as the player reads it.
+    struct Row {
+        QString name, size, type, date;
+        // Whether every text fits its column.
+        bool fits = false;
+    };
+
+    // The rows of the folder the dialog shows, once its list has every
+    // file's type; the list's texts are read as its view shows them.
+    static std::map<QString, Row> rowsShown(QFileDialog* box, int expected)
+    {
+        std::map<QString, Row> rows;
+        auto* list = box->findChild<QTreeView*>(QStringLiteral("treeView"));
+        EXPECT_TRUE(list);
+        if (!list)
+            return rows;
+        const auto read = [&] {
+            rows.clear();
+            QAbstractItemModel* model = list->model();
+            const QModelIndex root = list->rootIndex();
+            const QFontMetrics metrics(list->font());
+            for (int r = 0; r < model->rowCount(root); ++r) {
+                const auto text
+                    = [&](int column) { return model->index(r, column, root).data().toString(); };
+                Row row { text(0), text(1), text(2), text(3) };
+                if (row.type.isEmpty())
+                    return false;
+                row.fits = true;
+                for (int column = 0; column < 4; ++column) {
+                    const int room = list->header()->sectionSize(column)
+                        - (column == 0 ? list->iconSize().width() + 8 : 8);
+                    row.fits = row.fits && metrics.horizontalAdvance(text(column)) <= room;
+                }
+                rows[row.name] = row;
+            }
+            return int(rows.size()) == expected;
+        };
+        EXPECT_TRUE(QTest::qWaitFor(read, 3000)) << rows.size() << " of " << expected;
+        // The list shows every column without scrolling sideways.
+        EXPECT_LE(list->header()->length(), list->viewport()->width());
+        return rows;
+    }
+
     QTemporaryDir dir;
 };
 
@@ -178,7 +238,7 @@ TEST_F(FileDialogTest, SettingsAsTheGameAsks)
         QFileDialog::AcceptMode accept {};
         QString title, acceptText, cancelText, suffix;
         QStringList filters;
-        bool anyFile = false, ownDialog = false, noQuestion = false;
+        bool anyFile = false, ownDialog = false, noQuestion = false, hidesDetails = false;
         EXPECT_FALSE(run(dialog, [&](QFileDialog* box) {
             accept = box->acceptMode();
             title = box->windowTitle();
@@ -187,6 +247,7 @@ TEST_F(FileDialogTest, SettingsAsTheGameAsks)
             anyFile = box->fileMode() == QFileDialog::AnyFile;
             ownDialog = box->testOption(QFileDialog::DontUseNativeDialog);
             noQuestion = box->testOption(QFileDialog::DontConfirmOverwrite);
+            hidesDetails = box->testOption(QFileDialog::HideNameFilterDetails);
             auto* buttons = box->findChild<QDialogButtonBox*>();
             ASSERT_TRUE(buttons);
             for (QAbstractButton* b : buttons->buttons()) {
@@ -202,6 +263,7 @@ TEST_F(FileDialogTest, SettingsAsTheGameAsks)
         EXPECT_EQ(acceptText.remove(QLatin1Char('&')), c.acceptButton);
         EXPECT_EQ(cancelText, QStringLiteral("Abbrechen"));
         EXPECT_EQ(filters, QStringList { QStringLiteral("Textdateien (*.txt)") });
+        EXPECT_TRUE(hidesDetails);
         EXPECT_EQ(suffix, QStringLiteral("txt"));
         EXPECT_TRUE(anyFile);
         EXPECT_TRUE(ownDialog);
@@ -236,6 +298,145 @@ TEST_F(FileDialogTest, ReturnsTheTypedFullPath)
         setUp(dialog);
         EXPECT_TRUE(run(dialog, [&](QFileDialog* box) { enter(box, c.typed); }));
         EXPECT_EQ(dialog.fileName(), c.chosen.toStdString());
+    }
+}
+
+// Sizes and dates in German whatever the system's language; ctest runs this
+// under LANG=C and LANG=en_US.UTF-8 as well. The columns are wide enough
+// for their German texts.
+TEST_F(FileDialogTest, ListsSizesDatesAndTypesInGerman)
+{
+    write("spiel.txt", "ab");
+    write("gross.txt", QByteArray(25 * 1024 + 300, 'x'));
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("Spiele")));
+    const QDateTime when(QDate(2026, 12, 22), QTime(6, 47, 52));
+    QFile stamped(path("spiel.txt"));
+    ASSERT_TRUE(stamped.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(stamped.setFileTime(when, QFileDevice::FileModificationTime));
+    stamped.close();
+
+    for (ui::FileDialog::Mode mode : { ui::FileDialog::Mode::Open, ui::FileDialog::Mode::Save }) {
+        ui::FileDialog dialog(mode);
+        setUp(dialog);
+        dialog.setFileName(path("spiel.txt").toStdString());
+        std::map<QString, Row> rows;
+        EXPECT_FALSE(run(dialog, [&](QFileDialog* box) {
+            rows = rowsShown(box, 3);
+            QTest::keyClick(box, Qt::Key_Escape);
+        }));
+        EXPECT_EQ(rows[QStringLiteral("spiel.txt")].size, QStringLiteral("2 Bytes"));
+        EXPECT_EQ(rows[QStringLiteral("gross.txt")].size, QStringLiteral("25,29 KiB"));
+        EXPECT_EQ(rows[QStringLiteral("Spiele")].size, QString());
+        EXPECT_EQ(rows[QStringLiteral("spiel.txt")].date, QStringLiteral("22.12.2026 06:47"));
+        EXPECT_EQ(rows[QStringLiteral("spiel.txt")].type, QStringLiteral("Einfaches Textdokument"));
+        EXPECT_EQ(rows[QStringLiteral("Spiele")].type, QStringLiteral("Verzeichnis"));
+        for (const auto& [name, row] : rows)
+            EXPECT_TRUE(row.fits) << name.toStdString() << ": " << row.size.toStdString() << " | "
+                                  << row.type.toStdString() << " | " << row.date.toStdString();
+    }
+}
+
+TEST_F(FileDialogTest, FilterReadsTextdateienAndTakesTxtInAnyCase)
+{
+    write("Spiel.TXT", "");
+    write("spiel.txt", "");
+    write("spiel.dat", "");
+    ui::FileDialog dialog(ui::FileDialog::Mode::Open);
+    setUp(dialog);
+    dialog.setFileName(path("spiel.txt").toStdString());
+    QStringList shownFilters;
+    std::map<QString, Row> rows;
+    EXPECT_FALSE(run(dialog, [&](QFileDialog* box) {
+        auto* combo = box->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+        ASSERT_TRUE(combo);
+        for (int i = 0; i < combo->count(); ++i)
+            shownFilters << combo->itemText(i);
+        rows = rowsShown(box, 2);
+        QTest::keyClick(box, Qt::Key_Escape);
+    }));
+    EXPECT_EQ(shownFilters, QStringList { QStringLiteral("Textdateien") });
+    EXPECT_EQ(rows.size(), 2u);
+    EXPECT_TRUE(rows.count(QStringLiteral("Spiel.TXT")));
+    EXPECT_TRUE(rows.count(QStringLiteral("spiel.txt")));
+}
+
+// Qt's own provider reads a file's first bytes when its name says nothing,
+// and such a read of /proc/kmsg or of a FIFO never returns. Nothing in the
+// list may be opened: inotify reports every open of a file in the folder,
+// and a FIFO with a reader takes a writer.
+TEST_F(FileDialogTest, TypesComeFromNamesAndNoFileIsOpened)
+{
+    write("liesmich", "Nur Text, ohne Endung.\n");
+    write("bild.png", "Kein Bild.\n");
+    write("spiel.txt", "");
+    ASSERT_EQ(::mkfifo(path("rohr").toLocal8Bit().constData(), 0600), 0);
+    const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(
+        ::inotify_add_watch(watch, dir.path().toLocal8Bit().constData(), IN_OPEN | IN_ACCESS), 0);
+    QStringList opened;
+    const auto look = [&] {
+        alignas(inotify_event) char buffer[4096];
+        ssize_t n;
+        while ((n = ::read(watch, buffer, sizeof buffer)) > 0) {
+            for (char* p = buffer; p < buffer + n;) {
+                const auto* e = reinterpret_cast<const inotify_event*>(p);
+                if (e->len > 0 && !(e->mask & IN_ISDIR))
+                    opened << QString::fromLocal8Bit(e->name);
+                p += sizeof(inotify_event) + e->len;
+            }
+        }
+        const int writer = ::open(path("rohr").toLocal8Bit().constData(), O_WRONLY | O_NONBLOCK);
+        if (writer >= 0) {
+            opened << QStringLiteral("rohr");
+            ::close(writer);
+        }
+    };
+
+    ui::FileDialog dialog(ui::FileDialog::Mode::Open);
+    setUp(dialog);
+    dialog.setFileName(path("spiel.txt").toStdString());
+    std::map<QString, Row> rows;
+    EXPECT_FALSE(run(dialog, [&](QFileDialog* box) {
+        // Every kind of file, not only the filter's.
+        box->setNameFilter(QStringLiteral("Alle (*)"));
+        // The FIFO is a system file, which the list leaves out, though Qt
+        // still looks at it.
+        rows = rowsShown(box, 3);
+        for (int i = 0; i < 20; ++i) {
+            look();
+            QTest::qWait(10);
+        }
+        QTest::keyClick(box, Qt::Key_Escape);
+    }));
+    look();
+    ::close(watch);
+    EXPECT_EQ(opened, QStringList {});
+    EXPECT_EQ(rows[QStringLiteral("liesmich")].type, QStringLiteral("Datei"));
+    EXPECT_EQ(rows[QStringLiteral("bild.png")].type, QStringLiteral("PNG-Bild"));
+    EXPECT_EQ(rows[QStringLiteral("spiel.txt")].type, QStringLiteral("Einfaches Textdokument"));
+}
+
+// As root, Qt's own provider hung for good on /proc/kmsg. Every system
+// folder lists at once.
+TEST_F(FileDialogTest, SystemFoldersListAtOnce)
+{
+    for (const char* folder : { "/proc", "/sys", "/dev" }) {
+        SCOPED_TRACE(folder);
+        ui::FileDialog dialog(ui::FileDialog::Mode::Open);
+        setUp(dialog);
+        dialog.setFileName(std::string(folder) + "/spiel.txt");
+        int listed = 0;
+        EXPECT_FALSE(run(dialog, [&](QFileDialog* box) {
+            box->setNameFilter(QStringLiteral("Alle (*)"));
+            auto* list = box->findChild<QTreeView*>(QStringLiteral("treeView"));
+            ASSERT_TRUE(list);
+            (void)QTest::qWaitFor(
+                [&] { return list->model()->rowCount(list->rootIndex()) > 0; }, 3000);
+            listed = list->model()->rowCount(list->rootIndex());
+            QTest::keyClick(box, Qt::Key_Escape);
+        }));
+        EXPECT_GT(listed, 0);
     }
 }
 

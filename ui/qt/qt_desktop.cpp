@@ -3,19 +3,27 @@
 #include "ui/application.h"
 #include "ui/file_dialog.h"
 #include "ui/form.h"
+#include "ui/qt/german_file_details.h"
+#include "ui/qt/name_only_icon_provider.h"
 #include "ui/qt/realise.h"
 #include "ui/qt/style.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFileDialog>
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <QIcon>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSettings>
+#include <QStyle>
 #include <QTranslator>
+#include <QTreeView>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
@@ -94,6 +102,39 @@ std::unique_ptr<QApplication> connectToDesktop(int& argc, char** argv)
     return app;
 }
 
+// Qt sizes the list's columns for English texts ("10/29/81 02:02PM"), and
+// "Einfaches Textdokument" or "1.023,98 KiB" would be cut short. The columns
+// get room for the longest German texts, the dialog room for the columns.
+void fitToGermanTexts(QFileDialog& box)
+{
+    auto* list = box.findChild<QTreeView*>(QStringLiteral("treeView"));
+    if (!list)
+        return;
+    const QFontMetrics metrics(list->font());
+    // Room for the icon, the cell's margins and the sort arrow.
+    const int padding = metrics.height() + 2 * list->style()->pixelMetric(QStyle::PM_HeaderMargin)
+        + list->style()->pixelMetric(QStyle::PM_HeaderMarkSize);
+    const QString widest[] = {
+        QStringLiteral("Spielstand vom 22.12.2026 abends.txt"),
+        GermanFileDetails::sizeText(1023 * 1024 + 1000),
+        QStringLiteral("Einfaches Textdokument"),
+        GermanFileDetails::dateText(QDateTime(QDate(2026, 12, 22), QTime(20, 48))),
+    };
+    QHeaderView* header = list->header();
+    int columns = 0;
+    for (int i = 0; i < 4; ++i) {
+        const int width = metrics.horizontalAdvance(widest[i]) + padding;
+        header->resizeSection(i, width);
+        columns += width;
+    }
+    // The list shares the dialog's width with the side bar of places.
+    int beside = metrics.horizontalAdvance(QStringLiteral("Dateisystem")) + 4 * padding;
+    if (auto* sidebar = box.findChild<QWidget*>(QStringLiteral("sidebar")))
+        beside = std::max(beside, sidebar->sizeHint().width());
+    const QSize wanted(columns + beside + 4 * padding, metrics.height() * 30);
+    box.resize(box.sizeHint().expandedTo(wanted));
+}
+
 } // namespace
 
 QtDesktop::QtDesktop(int& argc, char** argv)
@@ -151,10 +192,18 @@ bool QtDesktop::runFileDialog(ui::FileDialog& dialog)
     // Qt's own dialog, so that it looks and behaves the same everywhere and
     // speaks German with Qt's translations. Title and folder are the
     // standard ones.
+    // Declared before the dialog: its model asks the provider from a thread
+    // of its own until the dialog is gone.
+    NameOnlyIconProvider icons;
     QFileDialog box(dialogParent());
     box.setOption(QFileDialog::DontUseNativeDialog);
     // The save commands ask before overwriting, not the dialog.
     box.setOption(QFileDialog::DontConfirmOverwrite);
+    box.setOption(QFileDialog::DontUseCustomDirectoryIcons);
+    box.setIconProvider(&icons);
+    box.setProxyModel(new GermanFileDetails(&box));
+    // "Textdateien", as the filter is named; it still takes *.txt in any case.
+    box.setOption(QFileDialog::HideNameFilterDetails);
     box.setNameFilter(toNameFilters(dialog.filter()));
     box.setDefaultSuffix(toQString(dialog.defaultExt()));
     if (dialog.mode() == ui::FileDialog::Mode::Open) {
@@ -168,6 +217,7 @@ bool QtDesktop::runFileDialog(ui::FileDialog& dialog)
     }
     if (!dialog.fileName().empty())
         box.selectFile(toQString(dialog.fileName()));
+    fitToGermanTexts(box);
     if (box.exec() != QDialog::Accepted)
         return false;
     const QStringList chosen = box.selectedFiles();

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QAbstractFileIconProvider>
+#include <QIcon>
+
+namespace ui::qt {
+
+// Types and icons for the file dialogs, taken from names and kinds alone.
+// Qt's own provider reads a file's first bytes when its name does not say
+// what it is, and a read of /proc/kmsg or of a FIFO never returns.
+class NameOnlyIconProvider : public QAbstractFileIconProvider {
+public:
+    // Made on the user-interface thread; Qt asks it from its own threads.
+    NameOnlyIconProvider();
+
+    QIcon icon(IconType type) const override;
+    QIcon icon(const QFileInfo& info) const override;
+    QString type(const QFileInfo& info) const override;
+
+private:
+    QIcon folder_, file_, drive_, computer_, desktop_, trash_, network_;
+};
+
+} // namespace ui::qt
