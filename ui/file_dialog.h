@@ -21,13 +21,15 @@ public:
     // "Description|*.pattern"
     const std::string& filter() const { return filter_; }
     void setFilter(std::string f) { filter_ = std::move(f); }
-    // Completes a name typed without an extension; without the dot.
+    // Completes a name typed without a real extension (see
+    // withDefaultExtension); without the dot.
     const std::string& defaultExt() const { return defaultExt_; }
     void setDefaultExt(std::string e) { defaultExt_ = std::move(e); }
     const std::string& fileName() const { return fileName_; }
     void setFileName(std::string f) { fileName_ = std::move(f); }
 
-    // True with fileName() set to the chosen full path; false when cancelled.
+    // True with fileName() set to the chosen full path, completed with the
+    // default extension; false when cancelled.
     bool execute();
 
 private:

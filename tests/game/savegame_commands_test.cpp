@@ -132,6 +132,45 @@ TEST_F(SaveGameCommandsTest, FirstSaveAsksForANameLaterSavesWriteItSilently)
     EXPECT_TRUE(desktop.errors.empty());
 }
 
+// A name ending in a date counted as having an extension: saved without
+// ".txt", the game never showed in "Öffnen..." again.
+TEST_F(SaveGameCommandsTest, NamesWithoutARealExtensionAreSavedWithTxt)
+{
+    struct Case {
+        const char* typed;
+        const char* saved;
+    };
+    for (const Case& c : { Case { "Spielstand 22.12.2026", "Spielstand 22.12.2026.txt" },
+             Case { "spiel", "spiel.txt" }, Case { "spiel.dat", "spiel.dat" },
+             Case { "Spiel.TXT", "Spiel.TXT" } }) {
+        SCOPED_TRACE(c.typed);
+        fresh();
+        saveAs(dir.file(c.typed));
+        EXPECT_EQ(CurrentFileName, dir.file(c.saved));
+        EXPECT_EQ(form->SaveDialog1->fileName(), dir.file(c.saved));
+        EXPECT_EQ(readBytes(dir.file(c.saved)), gameBytes());
+        EXPECT_TRUE(desktop.errors.empty());
+    }
+    EXPECT_FALSE(fs::exists(dir.file("Spielstand 22.12.2026")));
+}
+
+// A game saved before, under a name that had no ".txt" added, still opens
+// by the name typed; a name that opens nothing is completed.
+TEST_F(SaveGameCommandsTest, OpenTakesAnExistingNameAsTyped)
+{
+    const std::string old = dir.file("Spielstand 21.12.2026");
+    writeBytes(old, gameBytes());
+    shoot(1001);
+    open(old);
+    EXPECT_EQ(CurrentFileName, old);
+    EXPECT_TRUE(desktop.errors.empty());
+
+    const std::string missing = dir.file("Spielstand 23.12.2026");
+    open(missing);
+    EXPECT_EQ(desktop.errors, std::vector<std::string> { cannotOpen(missing + ".txt") });
+    EXPECT_EQ(CurrentFileName, old);
+}
+
 TEST_F(SaveGameCommandsTest, AfterOpeningSpeichernOverwritesTheOpenedFile)
 {
     const std::string a = dir.file("a.txt");
