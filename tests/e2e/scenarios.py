@@ -6,6 +6,7 @@ import os
 import re
 import subprocess
 import sys
+import time
 
 sys.dont_write_bytecode = True  # no __pycache__ in the source tree
 
@@ -635,6 +636,96 @@ def no_display(program, work, shots):
         raise Failure("\n".join(failures))
 
 
+# --- (8) a name with a date keeps its game ---------------------------------------
+
+
+def dated_name(program, work, shots):
+    """"Spielstand 22.12.2026" is saved with ".txt" added, so "Öffnen..."
+    lists it; an older file of that kind without ".txt" stays hidden."""
+    typed = os.path.join(work, "Spielstand 22.12.2026")
+    decoy = os.path.join(work, "Spielstand 21.12.2026")
+    prepared_game().write(decoy)
+
+    with XServer(work) as xs, Game(xs, program, work, shots) as g:
+        hl = g.highlight
+        g.click_rect(BUTTON1)
+        g.wait_shot("the game started", labels_are(set()))
+        g.shoot([0, 1012, 2024])
+        g.park_pointer()
+        before = g.wait_shot("three shots", lambda s: all(
+            s.at(cell_centre(k)) != hl for k in (0, 1012, 2024)) or "unshot")
+
+        save_file(g, save_as_by_keys, typed, "Speichern unter...")
+        SavedGame.parse(wait_file(typed + ".txt", "the game saved with .txt added"), typed)
+        expect(not os.path.exists(typed), "nothing saved under the name as typed",
+               "no file", typed)
+
+        g.click_rect(BUTTON2)
+        g.wait_shot("the reset", cells_are({k: hl for k in (0, 1012, 2024)}))
+
+        # The open dialog starts in the program's folder, where the saved
+        # game lies. The name field's completion offers what the list holds.
+        open_by_keys(g)
+        dlg = g.wait_dialog("the file dialog of Öffnen...")
+        g.focus(dlg)
+        g.keys("ctrl+a")
+        g.type_text("Spielstand")
+        g.wait_popup("the name field's completion listing the saved game",
+                     exclude={dlg.id})
+        g.keys("Down", "Return")
+        try:
+            g.wait_gone("the open dialog to close", dlg.id)
+        except Failure:
+            g.keys("Return")  # the completion took the first Return
+            g.wait_gone("the open dialog to close", dlg.id)
+        g.park_pointer()
+
+        def as_before(shot):
+            for name, rect in (("board", BOARD_RECT), ("counters and messages", OVERVIEW_RECT)):
+                if shot.region(rect) != before.region(rect):
+                    x, y = first_difference(shot, before, rect)
+                    return f"the {name} differs from {before.path} first at client {x},{y}"
+            return True
+
+        g.wait_shot("the game opened from the list looks as it was saved", as_before)
+        g.close()
+
+
+# --- (9) /proc in the dialog --------------------------------------------------------
+
+
+def proc_folder(program, work, shots):
+    """As root, Qt's own dialog read /proc/kmsg to find its type and never
+    came back; the game was lost."""
+    log(f"running as {'root' if os.geteuid() == 0 else 'user ' + str(os.geteuid())}")
+    with XServer(work) as xs, Game(xs, program, work, shots) as g:
+        g.click_rect(BUTTON1)
+        g.wait_shot("the game started", labels_are(set()))
+        g.shoot([1012])
+        g.park_pointer()
+        save_as_by_keys(g)
+        dlg = g.wait_dialog("the file dialog of Speichern unter...")
+        g.focus(dlg)
+        g.keys("ctrl+a")
+        g.type_text("/proc/")
+        g.keys("Return")
+        # The list of /proc fills; the dialog must still take keys.
+        time.sleep(1.0)
+        g.focus(dlg)
+        g.keys("Escape")
+        g.wait_gone("the dialog on /proc to close after Escape", dlg.id, timeout=5)
+        # And the window still plays.
+        g.shoot([1013])
+        g.wait_shot("a shot after the dialog on /proc",
+                    lambda s: s.at(cell_centre(1013)) in (CL_GREEN, CL_MAROON)
+                    or "cell 1013 unshot")
+        path = os.path.join(work, "danach.txt")
+        save_file(g, save_as_by_keys, path, "Speichern unter... after /proc")
+        saved = SavedGame.parse(wait_file(path, "the game saved after /proc"), path)
+        expect(saved.counters[2] == "2", "both shots saved", "2", saved.counters[2])
+        g.close()
+
+
 SCENARIOS = {
     "whole_game": whole_game,
     "save_reset_open": save_reset_open,
@@ -644,6 +735,8 @@ SCENARIOS = {
     "window_identity": window_identity,
     "qt_options": qt_options,
     "no_display": no_display,
+    "dated_name": dated_name,
+    "proc_folder": proc_folder,
 }
 
 if __name__ == "__main__":

@@ -620,8 +620,8 @@ class Game:
 
         return wait_until(what, probe)
 
-    def wait_gone(self, what, wid):
-        wait_until(what, lambda: all(w.id != wid for w in self.other_windows()))
+    def wait_gone(self, what, wid, timeout=WAIT):
+        wait_until(what, lambda: all(w.id != wid for w in self.other_windows()), timeout)
 
     def file_dialog(self, path, what):
         """Types a full path into the file dialog that is about to open and
