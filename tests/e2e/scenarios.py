@@ -726,6 +726,28 @@ def proc_folder(program, work, shots):
         g.close()
 
 
+# --- (10) Return and keypad Enter press the focused button ------------------------
+
+
+def return_key(program, work, shots):
+    with XServer(work) as xs, Game(xs, program, work, shots) as g:
+        g.park_pointer()
+        xs.xdotool("windowfocus", "--sync", g.window.id)
+        g.wait_shot("the window at start-up", labels_are({"Label4"}))
+        # "Spiel starten" has the focus at start-up.
+        g.keys("Return")
+        g.wait_shot("Return on \"Spiel starten\": the game started", labels_are(set()))
+        # Disabled, it hands the focus on to "Spiel zurücksetzen".
+        g.keys("Return")
+        g.wait_shot("Return on \"Spiel zurücksetzen\": the reset", labels_are({"Label4"}))
+        g.keys("shift+Tab", "KP_Enter")
+        g.wait_shot("keypad Enter on \"Spiel starten\": the game started", labels_are(set()))
+        g.keys("Tab", "Return")
+        code = g.wait_exit("Return on \"S&chließen\"")
+        expect(code == 0, "exit code after Return on \"S&chließen\"", 0,
+               f"{code}; output: {g.program_output()}")
+
+
 SCENARIOS = {
     "whole_game": whole_game,
     "save_reset_open": save_reset_open,
@@ -737,6 +759,7 @@ SCENARIOS = {
     "no_display": no_display,
     "dated_name": dated_name,
     "proc_folder": proc_folder,
+    "return_key": return_key,
 }
 
 if __name__ == "__main__":

@@ -7,6 +7,7 @@
 #include "ui/input.h"
 #include "ui/qt/realise.h"
 #include "ui/qt/style.h"
+#include "ui/speed_button.h"
 
 #include <QApplication>
 #include <QDir>
@@ -122,6 +123,38 @@ TEST_F(PaintingTest, TheWindowAtStartUp)
         image.pixelColor(rectInWindow(*form->Edit6).center() + QPoint(40, 0)), QColor(Qt::white));
     EXPECT_EQ(image.pixelColor(rectInWindow(*form->Memo1).bottomRight() - QPoint(10, 10)),
         QColor(Qt::white));
+}
+
+// The 30 x 30 speed buttons are raised at rest, not flat until the pointer
+// comes, and press in under the mouse.
+TEST_F(PaintingTest, SpeedButtonsAreRaisedAndPressIn)
+{
+    for (const ui::SpeedButton* b : { form->SpeedButton1, form->SpeedButton2 }) {
+        SCOPED_TRACE(b->name());
+        QWidget* button = widget(*b);
+        const QRect r = rectInWindow(*b);
+        const QImage rest = grab(QStringLiteral("speed-button-rest.png"));
+        // The group box's face just outside the button.
+        const QColor face = rest.pixelColor(r.left() - 3, r.center().y());
+        const auto framePixels = [&](const QImage& image) {
+            int n = 0;
+            for (int i = 2; i < r.width() - 2; ++i) {
+                for (QPoint p : { QPoint(r.left() + i, r.top()), QPoint(r.left() + i, r.bottom()),
+                         QPoint(r.left(), r.top() + i), QPoint(r.right(), r.top() + i) })
+                    n += image.pixelColor(p) != face;
+            }
+            return n;
+        };
+        EXPECT_GT(framePixels(rest), 4 * (r.width() - 4) * 3 / 4);
+
+        QTest::mousePress(button, Qt::LeftButton, {}, button->rect().center());
+        const QImage pressed = grab(QStringLiteral("speed-button-pressed.png"));
+        // Released off the button: no click, no dialog.
+        QTest::mouseRelease(button, Qt::LeftButton, {}, QPoint(-20, -20));
+        EXPECT_NE(pressed.copy(r), rest.copy(r));
+        EXPECT_GT(framePixels(pressed), 4 * (r.width() - 4) * 3 / 4);
+        EXPECT_EQ(grab(QStringLiteral("speed-button-rest.png")).copy(r), rest.copy(r));
+    }
 }
 
 TEST_F(PaintingTest, TheWindowInPlay)

@@ -5,6 +5,7 @@
 #include "ui/qt/widget_peer.h"
 #include "ui/speed_button.h"
 
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QToolButton>
 #include <memory>
@@ -33,9 +34,30 @@ protected:
     }
 };
 
+// Return and keypad Enter press the focused button, as Space does: the
+// player's desktop of old worked so, and Qt does it only in dialogs.
+class PushButton : public QPushButton {
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+            // Held down, it presses once: "Spiel starten" then "Spiel
+            // zurücksetzen" would not take one key for two commands.
+            if (!event->isAutoRepeat())
+                click();
+            event->accept();
+            return;
+        }
+        QPushButton::keyPressEvent(event);
+    }
+};
+
 QPushButton* makePushButton(ui::Button& button, QWidget* parent)
 {
-    auto* w = new QPushButton(parent);
+    auto* w = new PushButton(parent);
     auto* bit = dynamic_cast<ui::BitButton*>(&button);
     if (bit && bit->kind() == ui::BitButton::Kind::Close) {
         constexpr int kGlyph = 16;
@@ -45,13 +67,14 @@ QPushButton* makePushButton(ui::Button& button, QWidget* parent)
     return w;
 }
 
-// A flat tool button showing its glyph; it never takes the focus away from
-// where the player is.
+// A raised button showing its glyph, drawn and pressed in like the other
+// buttons, not flat until the pointer comes; it never takes the focus away
+// from where the player is.
 QToolButton* makeToolButton(ui::SpeedButton& button, QWidget* parent)
 {
     constexpr int kGlyph = 25;
     auto* w = new QToolButton(parent);
-    w->setAutoRaise(true);
+    w->setAutoRaise(false);
     w->setFocusPolicy(Qt::NoFocus);
     w->setIcon(glyphIcon(button.glyph()));
     w->setIconSize(QSize(kGlyph, kGlyph));
