@@ -612,13 +612,26 @@ def qt_options(program, work, shots):
 NO_DESKTOP = "Tovrandel braucht eine grafische Oberfläche, aber es ist keine erreichbar."
 
 
+def unused_display():
+    """A display number no server listens on. Not one of a server that has
+    just ended: Xvfb -displayfd hands out the lowest free number, so another
+    test's server may take it at once, and the program would show its window
+    there."""
+    with open("/proc/net/unix") as f:
+        sockets = f.read()
+    for n in range(59999, 59000, -1):
+        path = f"/tmp/.X11-unix/X{n}"
+        if path not in sockets and not os.path.exists(path):
+            return f":{n}"
+    raise Failure("no unused display number found")
+
+
 def no_display(program, work, shots):
-    with XServer(work) as xs:
-        dead = xs.display  # ends with the server below
+    dead = unused_display()
     base = {k: v for k, v in os.environ.items()
             if k not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM")}
     failures = []
-    for name, env in (("no DISPLAY", base), (f"DISPLAY={dead}, a dead server",
+    for name, env in (("no DISPLAY", base), (f"DISPLAY={dead}, where no server listens",
                                               dict(base, DISPLAY=dead))):
         try:
             p = subprocess.run([program], env=env, cwd=work, stdin=subprocess.DEVNULL,

@@ -418,15 +418,18 @@ TEST_F(FileDialogTest, TypesComeFromNamesAndNoFileIsOpened)
 }
 
 // As root, Qt's own provider hung for good on /proc/kmsg. Every system
-// folder lists at once.
+// folder lists at once, also when a dialog starts in it, where the one
+// before was left.
 TEST_F(FileDialogTest, SystemFoldersListAtOnce)
 {
-    for (const char* folder : { "/proc", "/sys", "/dev" }) {
+    for (const char* folder : { "/sys", "/dev", "/proc", "" }) {
         SCOPED_TRACE(folder);
         ui::FileDialog dialog(ui::FileDialog::Mode::Open);
         setUp(dialog);
-        dialog.setFileName(std::string(folder) + "/spiel.txt");
+        if (*folder)
+            dialog.setFileName(std::string(folder) + "/spiel.txt");
         int listed = 0;
+        QString shown;
         EXPECT_FALSE(run(dialog, [&](QFileDialog* box) {
             box->setNameFilter(QStringLiteral("Alle (*)"));
             auto* list = box->findChild<QTreeView*>(QStringLiteral("treeView"));
@@ -434,9 +437,11 @@ TEST_F(FileDialogTest, SystemFoldersListAtOnce)
             (void)QTest::qWaitFor(
                 [&] { return list->model()->rowCount(list->rootIndex()) > 0; }, 3000);
             listed = list->model()->rowCount(list->rootIndex());
+            shown = box->directory().absolutePath();
             QTest::keyClick(box, Qt::Key_Escape);
         }));
         EXPECT_GT(listed, 0);
+        EXPECT_EQ(shown.toStdString(), *folder ? folder : "/proc");
     }
 }
 

@@ -189,12 +189,12 @@ QWidget* QtDesktop::dialogParent() const
 
 bool QtDesktop::runFileDialog(ui::FileDialog& dialog)
 {
-    // Qt's own dialog, so that it looks and behaves the same everywhere and
-    // speaks German with Qt's translations. Title and folder are the
-    // standard ones.
     // Declared before the dialog: its model asks the provider from a thread
     // of its own until the dialog is gone.
     NameOnlyIconProvider icons;
+    // Qt's own dialog, so that it looks and behaves the same everywhere and
+    // speaks German with Qt's translations. Title and folder are the
+    // standard ones.
     QFileDialog box(dialogParent());
     box.setOption(QFileDialog::DontUseNativeDialog);
     // The save commands ask before overwriting, not the dialog.
