@@ -175,16 +175,16 @@ protected:
 
     // One row of the dialog's list as the player reads it.
     struct Row {
-        QString name, size, type, date;
+        std::string name, size, type, date;
         // Whether every text fits its column.
         bool fits = false;
     };
 
     // The rows of the folder the dialog shows, once its list has every
     // file's type; the list's texts are read as its view shows them.
-    static std::map<QString, Row> rowsShown(QFileDialog* box, int expected)
+    static std::map<std::string, Row> rowsShown(QFileDialog* box, int expected)
     {
-        std::map<QString, Row> rows;
+        std::map<std::string, Row> rows;
         auto* list = box->findChild<QTreeView*>(QStringLiteral("treeView"));
         EXPECT_TRUE(list);
         if (!list)
@@ -197,8 +197,9 @@ protected:
             for (int r = 0; r < model->rowCount(root); ++r) {
                 const auto text
                     = [&](int column) { return model->index(r, column, root).data().toString(); };
-                Row row { text(0), text(1), text(2), text(3) };
-                if (row.type.isEmpty())
+                Row row { text(0).toStdString(), text(1).toStdString(), text(2).toStdString(),
+                    text(3).toStdString() };
+                if (row.type.empty())
                     return false;
                 row.fits = true;
                 for (int column = 0; column < 4; ++column) {
@@ -319,20 +320,20 @@ TEST_F(FileDialogTest, ListsSizesDatesAndTypesInGerman)
         ui::FileDialog dialog(mode);
         setUp(dialog);
         dialog.setFileName(path("spiel.txt").toStdString());
-        std::map<QString, Row> rows;
+        std::map<std::string, Row> rows;
         EXPECT_FALSE(run(dialog, [&](QFileDialog* box) {
             rows = rowsShown(box, 3);
             QTest::keyClick(box, Qt::Key_Escape);
         }));
-        EXPECT_EQ(rows[QStringLiteral("spiel.txt")].size, QStringLiteral("2 Bytes"));
-        EXPECT_EQ(rows[QStringLiteral("gross.txt")].size, QStringLiteral("25,29 KiB"));
-        EXPECT_EQ(rows[QStringLiteral("Spiele")].size, QString());
-        EXPECT_EQ(rows[QStringLiteral("spiel.txt")].date, QStringLiteral("22.12.2026 06:47"));
-        EXPECT_EQ(rows[QStringLiteral("spiel.txt")].type, QStringLiteral("Einfaches Textdokument"));
-        EXPECT_EQ(rows[QStringLiteral("Spiele")].type, QStringLiteral("Verzeichnis"));
+        EXPECT_EQ(rows["spiel.txt"].size, "2 Bytes");
+        EXPECT_EQ(rows["gross.txt"].size, "25,29 KiB");
+        EXPECT_EQ(rows["Spiele"].size, "");
+        EXPECT_EQ(rows["spiel.txt"].date, "22.12.2026 06:47");
+        EXPECT_EQ(rows["spiel.txt"].type, "Einfaches Textdokument");
+        EXPECT_EQ(rows["Spiele"].type, "Verzeichnis");
         for (const auto& [name, row] : rows)
-            EXPECT_TRUE(row.fits) << name.toStdString() << ": " << row.size.toStdString() << " | "
-                                  << row.type.toStdString() << " | " << row.date.toStdString();
+            EXPECT_TRUE(row.fits) << name << ": " << row.size << " | " << row.type << " | "
+                                  << row.date;
     }
 }
 
@@ -345,7 +346,7 @@ TEST_F(FileDialogTest, FilterReadsTextdateienAndTakesTxtInAnyCase)
     setUp(dialog);
     dialog.setFileName(path("spiel.txt").toStdString());
     QStringList shownFilters;
-    std::map<QString, Row> rows;
+    std::map<std::string, Row> rows;
     EXPECT_FALSE(run(dialog, [&](QFileDialog* box) {
         auto* combo = box->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
         ASSERT_TRUE(combo);
@@ -356,8 +357,8 @@ TEST_F(FileDialogTest, FilterReadsTextdateienAndTakesTxtInAnyCase)
     }));
     EXPECT_EQ(shownFilters, QStringList { QStringLiteral("Textdateien") });
     EXPECT_EQ(rows.size(), 2u);
-    EXPECT_TRUE(rows.count(QStringLiteral("Spiel.TXT")));
-    EXPECT_TRUE(rows.count(QStringLiteral("spiel.txt")));
+    EXPECT_TRUE(rows.count("Spiel.TXT"));
+    EXPECT_TRUE(rows.count("spiel.txt"));
 }
 
 // Qt's own provider reads a file's first bytes when its name says nothing,
@@ -396,7 +397,7 @@ TEST_F(FileDialogTest, TypesComeFromNamesAndNoFileIsOpened)
     ui::FileDialog dialog(ui::FileDialog::Mode::Open);
     setUp(dialog);
     dialog.setFileName(path("spiel.txt").toStdString());
-    std::map<QString, Row> rows;
+    std::map<std::string, Row> rows;
     EXPECT_FALSE(run(dialog, [&](QFileDialog* box) {
         // Every kind of file, not only the filter's.
         box->setNameFilter(QStringLiteral("Alle (*)"));
@@ -411,10 +412,10 @@ TEST_F(FileDialogTest, TypesComeFromNamesAndNoFileIsOpened)
     }));
     look();
     ::close(watch);
-    EXPECT_EQ(opened, QStringList {});
-    EXPECT_EQ(rows[QStringLiteral("liesmich")].type, QStringLiteral("Datei"));
-    EXPECT_EQ(rows[QStringLiteral("bild.png")].type, QStringLiteral("PNG-Bild"));
-    EXPECT_EQ(rows[QStringLiteral("spiel.txt")].type, QStringLiteral("Einfaches Textdokument"));
+    EXPECT_EQ(opened.join(QStringLiteral(", ")).toStdString(), "");
+    EXPECT_EQ(rows["liesmich"].type, "Datei");
+    EXPECT_EQ(rows["bild.png"].type, "PNG-Bild");
+    EXPECT_EQ(rows["spiel.txt"].type, "Einfaches Textdokument");
 }
 
 // As root, Qt's own provider hung for good on /proc/kmsg. Every system

@@ -60,6 +60,11 @@ void keepNoSettings()
             QSettings::setPath(format, scope, nowhere);
 }
 
+// What the program says, and then ends with status 1, when Qt can reach no
+// desktop to show its window on.
+constexpr const char* kNoDesktopMessage
+    = "Tovrandel braucht eine grafische Oberfläche, aber es ist keine erreichbar.";
+
 // While Qt connects to the desktop, its messages are held back: when no
 // desktop can be reached, Qt names its plugins, suggests a reinstall and
 // aborts, and the player should read one German line instead.
@@ -199,8 +204,8 @@ bool QtDesktop::runFileDialog(ui::FileDialog& dialog)
     box.setOption(QFileDialog::DontUseNativeDialog);
     // The save commands ask before overwriting, not the dialog.
     box.setOption(QFileDialog::DontConfirmOverwrite);
-    box.setOption(QFileDialog::DontUseCustomDirectoryIcons);
     box.setIconProvider(&icons);
+    box.setOption(QFileDialog::DontUseCustomDirectoryIcons);
     box.setProxyModel(new GermanFileDetails(&box));
     // "Textdateien", as the filter is named; it still takes *.txt in any case.
     box.setOption(QFileDialog::HideNameFilterDetails);

@@ -11,11 +11,6 @@ class QWidget;
 
 namespace ui::qt {
 
-// What the program says, and then ends with status 1, when Qt can reach no
-// desktop to show its window on.
-inline constexpr const char* kNoDesktopMessage
-    = "Tovrandel braucht eine grafische Oberfläche, aber es ist keine erreichbar.";
-
 // The real desktop: Qt's application object, its event loop, and Qt's own
 // dialogs and boxes in German.
 class QtDesktop : public ui::Desktop {
