@@ -72,7 +72,7 @@ Orientation other(Orientation o)
 std::optional<Placement> placeShip(
     std::span<ui::Color, board::kCellCount> fleet, const Ship& ship, int drawsBeforeSearch)
 {
-    // Drawn once: a ship keeps its orientation through all its retries.
+    // Drawn once: a ship keeps its orientation through all its draws.
     Orientation orientation = Orientation(runtime::random::below(2));
     auto start = drawClearStart(fleet, ship.shipClass, orientation, drawsBeforeSearch);
     if (!start) {

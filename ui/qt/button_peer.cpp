@@ -34,8 +34,8 @@ protected:
     }
 };
 
-// Return and keypad Enter press the focused button, as Space does: the
-// player's desktop of old worked so, and Qt does it only in dialogs.
+// Return and keypad Enter press the focused button, as Space does; Qt's own
+// buttons take them only in dialogs.
 class PushButton : public QPushButton {
 public:
     using QPushButton::QPushButton;
@@ -44,8 +44,8 @@ protected:
     void keyPressEvent(QKeyEvent* event) override
     {
         if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-            // Held down, it presses once: "Spiel starten" then "Spiel
-            // zurücksetzen" would not take one key for two commands.
+            // A key held down presses once: focus moves on from "Spiel
+            // starten" to "Spiel zurücksetzen", which must not take the repeat.
             if (!event->isAutoRepeat())
                 click();
             event->accept();
