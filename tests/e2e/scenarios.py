@@ -649,7 +649,7 @@ def no_display(program, work, shots):
         raise Failure("\n".join(failures))
 
 
-# --- (8) a name with a date keeps its game ---------------------------------------
+# --- (9) a name with a date keeps its game ---------------------------------------
 
 
 def dated_name(program, work, shots):
@@ -704,7 +704,7 @@ def dated_name(program, work, shots):
         g.close()
 
 
-# --- (9) /proc in the dialog --------------------------------------------------------
+# --- (10) /proc in the dialog --------------------------------------------------------
 
 
 def proc_folder(program, work, shots):
@@ -739,7 +739,7 @@ def proc_folder(program, work, shots):
         g.close()
 
 
-# --- (10) Return and keypad Enter press the focused button ------------------------
+# --- (11) Return and keypad Enter press the focused button ------------------------
 
 
 def return_key(program, work, shots):
