@@ -3,6 +3,8 @@
 #include "board/colors.h"
 #include "ui/application.h"
 
+#include <utility>
+
 namespace {
 
 const ui::Font kTitleFont { "Bookman Old Style", 28, true, false, ui::clOlive };
@@ -38,6 +40,8 @@ ui::Label* statusLabel(TForm1& form, const char* name, ui::Rect bounds, const ch
     font.color = color;
     label->setFont(font);
     label->setVisible(visible);
+    // A message that appears is news for a screen reader.
+    label->setAnnounced(true);
     return label;
 }
 
@@ -122,6 +126,12 @@ void TForm1::applyStoredLayout()
     Edit5 = counter(*this, "Edit5", 144, 240, "10", 5);
     Edit6 = counter(*this, "Edit6", 144, 176, "2025", 3);
     StaticText7 = counterCaption(*this, "StaticText7", { 144, 160, 78, 17 }, "restliche Felder:");
+
+    // A screen reader names each counter by the caption above it.
+    for (auto [edit, caption] :
+        { std::pair { Edit2, StaticText2 }, { Edit3, StaticText3 }, { Edit1, StaticText6 },
+            { Edit6, StaticText7 }, { Edit4, StaticText4 }, { Edit5, StaticText5 } })
+        edit->setAccessibleName(caption->caption());
 
     GroupBox4 = place<ui::GroupBox>(*this, Panel1, "GroupBox4", { 16, 552, 265, 177 }, "Hinweise");
     GroupBox4->setTabOrder(4);

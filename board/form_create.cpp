@@ -1,5 +1,10 @@
 #include "app/form1.h"
 #include "app/module_state.h"
+#include "board/spoken_cells.h"
+#include "ui/cell_grid.h"
+
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -45,6 +50,13 @@ void TForm1::FormCreate(ui::Control*)
                   int y) { shape_MouseDown(sender, button, shift, x, y); };
         PlayerGrid[k] = cell;
     }
+    // The keyboard and screen readers go over the visible cells.
+    auto grid = std::make_unique<ui::CellGrid>(
+        *GroupBox3, std::vector<ui::Control*>(PlayerGrid.begin(), PlayerGrid.end()), board::kSide);
+    grid->describeName = board::spokenCellName;
+    grid->describeState = [](int k) { return board::spokenCellState(PlayerGrid[k]->brushColor()); };
+    GroupBox3->setCellGrid(std::move(grid));
+
     for (int i = 0; i < board::kSide; ++i)
         ColumnLabels[i] = coordinateLabel(*this, board::kOrigin + board::kCellSize * i, 15, i);
     for (int j = 0; j < board::kSide; ++j)

@@ -4,6 +4,7 @@
 #include "fleet/ship_table.h"
 #include "runtime/error.h"
 #include "runtime/random.h"
+#include "ui/cell_grid.h"
 
 #include <array>
 
@@ -23,6 +24,8 @@ void TForm1::Button1Click(ui::Control*)
         throw runtime::Error("Die Flotte passt nicht auf das Spielfeld");
 
     GroupBox3->setEnabled(true);
+    // A new game's keyboard cursor starts at the top-left cell.
+    GroupBox3->cellGrid()->moveTo(0);
     Label4->hide();
     ShipAfloat.fill(1);
     Button1->setEnabled(false);

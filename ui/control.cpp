@@ -1,5 +1,7 @@
 #include "ui/control.h"
 
+#include "ui/cell_grid.h"
+
 #include <algorithm>
 
 namespace ui {
@@ -106,6 +108,11 @@ Control* Control::graphicChildAt(int x, int y) const
             return c;
     }
     return nullptr;
+}
+
+void Control::setCellGrid(std::unique_ptr<CellGrid> grid)
+{
+    cellGrid_ = std::move(grid);
 }
 
 void Control::setPeer(std::unique_ptr<ControlPeer> peer)

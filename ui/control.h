@@ -12,6 +12,7 @@
 
 namespace ui {
 
+class CellGrid;
 class Control;
 
 // Which property of a control changed, so a back end mirrors only that.
@@ -104,6 +105,17 @@ public:
     // press through to whatever lies beneath.
     Control* graphicChildAt(int x, int y) const;
 
+    // What a screen reader says of it where its caption does not tell: the
+    // name of a field, and whether its appearing is news to announce.
+    const std::string& accessibleName() const { return accessibleName_; }
+    void setAccessibleName(std::string name) { accessibleName_ = std::move(name); }
+    bool announced() const { return announced_; }
+    void setAnnounced(bool on) { announced_ = on; }
+
+    // Graphic children that the keyboard moves over, or nullptr.
+    CellGrid* cellGrid() const { return cellGrid_.get(); }
+    void setCellGrid(std::unique_ptr<CellGrid> grid);
+
     ControlPeer* peer() const { return peer_.get(); }
     void setPeer(std::unique_ptr<ControlPeer> peer);
 
@@ -124,6 +136,9 @@ private:
     int tabOrder_ = -1;
     std::string hint_;
     bool showHint_ = false;
+    std::string accessibleName_;
+    bool announced_ = false;
+    std::unique_ptr<CellGrid> cellGrid_;
     std::unique_ptr<ControlPeer> peer_;
 };
 

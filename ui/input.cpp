@@ -1,6 +1,7 @@
 #include "ui/input.h"
 
 #include "ui/application.h"
+#include "ui/cell_grid.h"
 #include "ui/clickable.h"
 
 namespace ui {
@@ -18,6 +19,10 @@ bool sendMouseDown(Control& container, MouseButton button, ShiftState shift, int
 {
     if (!container.reachable())
         return false;
+    // The keyboard goes on from where the mouse pressed, shot cell or not.
+    if (CellGrid* grid = container.cellGrid(); grid && button == MouseButton::Left)
+        if (const int index = grid->indexAt(x, y); index >= 0)
+            grid->moveTo(index);
     Control* hit = container.graphicChildAt(x, y);
     if (!hit)
         return false;

@@ -2,6 +2,7 @@
 
 #include "ui/group_box.h"
 #include "ui/panel.h"
+#include "ui/qt/accessibility.h"
 #include "ui/qt/graphic_kind.h"
 #include "ui/qt/style.h"
 
@@ -12,6 +13,7 @@ namespace ui::qt {
 ContainerPeer::ContainerPeer(ui::Control& control, ContainerWidget::Frame frame, QWidget* parent)
     : WidgetPeer(control, new ContainerWidget(control, frame, parent))
 {
+    container()->showCellGrid();
 }
 
 ContainerPeer::~ContainerPeer()
@@ -22,8 +24,10 @@ ContainerPeer::~ContainerPeer()
 
 void ContainerPeer::childChanged(ui::Control& child, ui::Property property)
 {
-    if (widget_)
-        repaintGraphicChild(widget_, child, property);
+    if (!widget_)
+        return;
+    repaintGraphicChild(widget_, child, property);
+    accessibleChildChanged(*widget_, child, property);
 }
 
 void ContainerPeer::syncEnabled()

@@ -3,6 +3,7 @@
 #include "ui/application.h"
 #include "ui/file_dialog.h"
 #include "ui/form.h"
+#include "ui/qt/accessibility.h"
 #include "ui/qt/german_file_details.h"
 #include "ui/qt/name_only_icon_provider.h"
 #include "ui/qt/realise.h"
@@ -150,6 +151,8 @@ QtDesktop::QtDesktop(int& argc, char** argv)
         app_ = connectToDesktop(argc, argv);
     // Only the main form's closing ends the application.
     QApplication::setQuitOnLastWindowClosed(false);
+    // Costs nothing until a screen reader asks.
+    installAccessibility();
 
     // The player reads German, whatever the system's language.
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));

@@ -51,6 +51,9 @@ void collectFocusChain(const ui::Control& parent, std::vector<QWidget*>& chain)
         WidgetPeer* peer = widgetPeerOf(*c);
         QWidget* w = peer->widget();
         if (peer->clientWidget()) {
+            // A cell grid is a stop of its own, before anything inside.
+            if (c->cellGrid() && c->tabOrder() >= 0)
+                chain.push_back(w);
             collectFocusChain(*c, chain);
         } else if (c->tabOrder() < 0) {
             w->setFocusPolicy(Qt::NoFocus);

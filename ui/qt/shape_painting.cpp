@@ -1,3 +1,5 @@
+#include "ui/qt/shape_painting.h"
+
 #include "ui/qt/geometry.h"
 #include "ui/qt/graphic_painting.h"
 #include "ui/shape.h"
@@ -5,6 +7,15 @@
 #include <algorithm>
 
 namespace ui::qt {
+
+QRect shapeFill(const GraphicPainting& painting, const QRect& bounds)
+{
+    const QTransform& device = painting.deviceTransform();
+    const int lineX = std::max(2, qRound(2 * device.m11()));
+    const int lineY = std::max(2, qRound(2 * device.m22()));
+    return painting.toDevicePixels(bounds).adjusted(
+        lineX / 2, lineY / 2, -(lineX - lineX / 2), -(lineY - lineY / 2));
+}
 
 // Draws a shape in whole device pixels. Two neighbouring outlines make one
 // line, which is the same whole number of device pixels wide everywhere (at
@@ -25,14 +36,9 @@ void paintShape(GraphicPainting& painting, const ui::Control& control)
         return;
     }
     painting.enterDevicePixels();
-    const QTransform& device = painting.deviceTransform();
-    const int lineX = std::max(2, qRound(2 * device.m11()));
-    const int lineY = std::max(2, qRound(2 * device.m22()));
-    const QRect cell = painting.toDevicePixels(r);
     // The outline in the pen colour around the brush colour.
-    p.fillRect(cell, painting.color(shape.penColor()));
-    const QRect fill
-        = cell.adjusted(lineX / 2, lineY / 2, -(lineX - lineX / 2), -(lineY - lineY / 2));
+    p.fillRect(painting.toDevicePixels(r), painting.color(shape.penColor()));
+    const QRect fill = shapeFill(painting, r);
     if (fill.width() > 0 && fill.height() > 0)
         p.fillRect(fill, painting.color(shape.brushColor()));
 }

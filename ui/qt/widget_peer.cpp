@@ -64,6 +64,16 @@ void WidgetPeer::syncAll()
     syncVisible();
 }
 
+void WidgetPeer::syncAccessibleName()
+{
+    QString name = toQString(control_.accessibleName());
+    // A button that shows only a glyph is named by its tooltip.
+    if (name.isEmpty() && control_.caption().empty())
+        name = toQString(control_.hint());
+    if (!name.isEmpty() || !widget_->accessibleName().isEmpty())
+        widget_->setAccessibleName(name);
+}
+
 void WidgetPeer::syncBounds()
 {
     widget_->setGeometry(toQRect(control_.bounds()));
@@ -89,6 +99,7 @@ void WidgetPeer::syncHint()
 {
     // Tooltips only where the control asks for them.
     widget_->setToolTip(control_.showHint() ? toQString(control_.hint()) : QString());
+    syncAccessibleName();
 }
 
 void setRole(QPalette& palette, QPalette::ColorRole role, ui::Color color,

@@ -35,6 +35,8 @@ protected:
     virtual void syncEnabled();
     virtual void syncVisible();
     virtual void syncHint();
+    // A screen reader's name where the caption does not give one.
+    void syncAccessibleName();
     virtual void syncLines() { }
     virtual void syncClosed() { }
 

@@ -2,10 +2,12 @@
 
 #include "ui/form.h"
 #include "ui/input.h"
+#include "ui/qt/cell_grid_view.h"
 #include "ui/qt/graphic_kind.h"
 #include "ui/qt/style.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -88,6 +90,20 @@ ContainerWidget::ContainerWidget(ui::Control& control, Frame frame, QWidget* par
     setFocusPolicy(Qt::NoFocus);
 }
 
+ContainerWidget::~ContainerWidget() = default;
+
+void ContainerWidget::detach()
+{
+    cellGrid_.reset();
+    control_ = nullptr;
+}
+
+void ContainerWidget::showCellGrid()
+{
+    if (control_ && control_->cellGrid())
+        cellGrid_ = std::make_unique<CellGridView>(*control_->cellGrid(), *this);
+}
+
 void ContainerWidget::setPaletteQuietly(const QPalette& palette)
 {
     quiet_ = true;
@@ -123,6 +139,8 @@ void ContainerWidget::paintEvent(QPaintEvent* event)
         return;
     paintFrame(p);
     paintGraphicChildren(p, *control_, region);
+    if (cellGrid_)
+        cellGrid_->paintCursor(p, region);
 }
 
 void ContainerWidget::paintFrame(QPainter& p)
@@ -185,6 +203,29 @@ void ContainerWidget::mouseDoubleClickEvent(QMouseEvent* event)
 {
     // The second press of a quick pair is a press like any other.
     mousePressEvent(event);
+}
+
+void ContainerWidget::keyPressEvent(QKeyEvent* event)
+{
+    if (cellGrid_ && cellGrid_->keyPressed(*event)) {
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void ContainerWidget::focusInEvent(QFocusEvent* event)
+{
+    QWidget::focusInEvent(event);
+    if (cellGrid_)
+        cellGrid_->focusChanged();
+}
+
+void ContainerWidget::focusOutEvent(QFocusEvent* event)
+{
+    QWidget::focusOutEvent(event);
+    if (cellGrid_)
+        cellGrid_->focusChanged();
 }
 
 FormWindow::FormWindow(ui::Form& form)

@@ -4,6 +4,7 @@
 #include <QMainWindow>
 #include <QRegion>
 #include <QWidget>
+#include <memory>
 
 class QPainter;
 
@@ -13,6 +14,8 @@ class Form;
 } // namespace ui
 
 namespace ui::qt {
+
+class CellGridView;
 
 // Draws a caption left and top aligned in its box, moved back inside by the
 // pixel that a stand-in font's ink would stick out, and clipped to `clip`
@@ -48,10 +51,14 @@ public:
     enum class Frame { None, RaisedBevel, GroupBox };
 
     ContainerWidget(ui::Control& control, Frame frame, QWidget* parent);
+    ~ContainerWidget() override;
 
     // The control is going away; from now on this widget shows and sends
     // nothing.
-    void detach() { control_ = nullptr; }
+    void detach();
+    ui::Control* control() const { return control_; }
+    // Makes it a focus stop whose keys move over the control's cell grid.
+    void showCellGrid();
 
     // Sets the palette without repainting: a container looks the same
     // enabled or not, so changing its state must not repaint a whole board.
@@ -62,6 +69,9 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     void paintFrame(QPainter& painter);
@@ -69,6 +79,7 @@ private:
     ui::Control* control_;
     Frame frame_;
     bool quiet_ = false;
+    std::unique_ptr<CellGridView> cellGrid_;
 };
 
 // A form's top-level window. Its close box closes the form.
