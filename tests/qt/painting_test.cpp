@@ -27,6 +27,7 @@
 #include <string>
 #include <vector>
 
+using qt_testing::PaintRecorder;
 using qt_testing::QtWindowTest;
 using qt_testing::toQRect;
 
@@ -318,33 +319,6 @@ TEST_F(PaintingTest, CaptionsMoveOnlyWhenTheirInkSticksOut)
         }
     }
 }
-
-// Records every paint of every widget in the window.
-class PaintRecorder : public QObject {
-public:
-    explicit PaintRecorder(QWidget* window)
-        : window_(window)
-    {
-        qApp->installEventFilter(this);
-    }
-    ~PaintRecorder() override { qApp->removeEventFilter(this); }
-
-    std::map<QWidget*, QRegion> painted;
-
-protected:
-    bool eventFilter(QObject* o, QEvent* e) override
-    {
-        if (e->type() == QEvent::Paint && o->isWidgetType()) {
-            auto* w = static_cast<QWidget*>(o);
-            if (w->window() == window_)
-                painted[w] += static_cast<QPaintEvent*>(e)->region();
-        }
-        return false;
-    }
-
-private:
-    QWidget* window_;
-};
 
 TEST_F(PaintingTest, AChangeRepaintsOnlyWhatItCovers)
 {

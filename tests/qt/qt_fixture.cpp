@@ -6,6 +6,7 @@
 #include "ui/qt/realise.h"
 
 #include <QApplication>
+#include <QPaintEvent>
 #include <QTest>
 #include <QTimer>
 
@@ -94,6 +95,27 @@ void whenModal(std::function<void(QWidget*)> act)
 QRect toQRect(const ui::Rect& r)
 {
     return QRect(r.left, r.top, r.width, r.height);
+}
+
+PaintRecorder::PaintRecorder(QWidget* window)
+    : window_(window)
+{
+    qApp->installEventFilter(this);
+}
+
+PaintRecorder::~PaintRecorder()
+{
+    qApp->removeEventFilter(this);
+}
+
+bool PaintRecorder::eventFilter(QObject* o, QEvent* e)
+{
+    if (e->type() == QEvent::Paint && o->isWidgetType()) {
+        auto* w = static_cast<QWidget*>(o);
+        if (w->window() == window_)
+            painted[w] += static_cast<QPaintEvent*>(e)->region();
+    }
+    return false;
 }
 
 std::vector<const ui::Control*> allControls(const ui::Control& root)

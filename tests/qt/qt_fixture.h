@@ -3,12 +3,15 @@
 #include "app/form1.h"
 #include "ui/qt/qt_desktop.h"
 
+#include <QObject>
 #include <QPoint>
 #include <QRect>
+#include <QRegion>
 #include <QString>
 #include <QWidget>
 #include <functional>
 #include <gtest/gtest.h>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -50,6 +53,21 @@ protected:
 void whenModal(std::function<void(QWidget*)> act);
 
 QRect toQRect(const ui::Rect& r);
+
+// Records every paint of every widget in the window while it lives.
+class PaintRecorder : public QObject {
+public:
+    explicit PaintRecorder(QWidget* window);
+    ~PaintRecorder() override;
+
+    std::map<QWidget*, QRegion> painted;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    QWidget* window_;
+};
 
 // The control and everything inside it, parents before children.
 std::vector<const ui::Control*> allControls(const ui::Control& root);

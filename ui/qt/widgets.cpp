@@ -214,16 +214,16 @@ void ContainerWidget::keyPressEvent(QKeyEvent* event)
     QWidget::keyPressEvent(event);
 }
 
-void ContainerWidget::focusInEvent(QFocusEvent* event)
+// Qt's own handling repaints the whole widget: the cursor's cell is all
+// that shows the focus.
+void ContainerWidget::focusInEvent(QFocusEvent*)
 {
-    QWidget::focusInEvent(event);
     if (cellGrid_)
         cellGrid_->focusChanged();
 }
 
-void ContainerWidget::focusOutEvent(QFocusEvent* event)
+void ContainerWidget::focusOutEvent(QFocusEvent*)
 {
-    QWidget::focusOutEvent(event);
     if (cellGrid_)
         cellGrid_->focusChanged();
 }

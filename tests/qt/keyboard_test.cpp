@@ -1,0 +1,237 @@
+// The board from the keyboard: the tab stop, the keys, the cursor's frame.
+#include "app/module_state.h"
+#include "board/cell_index.h"
+#include "runtime/random.h"
+#include "tests/qt/qt_fixture.h"
+#include "ui/cell_grid.h"
+#include "ui/input.h"
+#include "ui/qt/style.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QTest>
+#include <functional>
+#include <vector>
+
+using qt_testing::PaintRecorder;
+using qt_testing::QtWindowTest;
+
+namespace {
+
+QRect cellRect(int k)
+{
+    return QRect(board::cellLeft(k), board::cellTop(k), board::kCellSize, board::kCellSize);
+}
+
+class KeyboardTest : public QtWindowTest {
+protected:
+    void SetUp() override
+    {
+        QtWindowTest::SetUp();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        board = widget(*form->GroupBox3);
+    }
+
+    ui::CellGrid& grid() { return *form->GroupBox3->cellGrid(); }
+
+    void start()
+    {
+        runtime::random::setClockForTesting([] { return 3; });
+        QTest::keyClick(widget(*form->Button1), Qt::Key_Space);
+        settle();
+        ASSERT_TRUE(form->GroupBox3->enabled());
+    }
+
+    // Tab from the focus widget, `n` times; the widgets it stopped at.
+    std::vector<QWidget*> tabs(int n)
+    {
+        std::vector<QWidget*> seen;
+        for (int i = 0; i < n; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            seen.push_back(QApplication::focusWidget());
+        }
+        return seen;
+    }
+
+    void key(int k, Qt::KeyboardModifiers mods = Qt::NoModifier)
+    {
+        QTest::keyClick(board, Qt::Key(k), mods);
+    }
+
+    // The board as drawn, on a device of the given pixel ratio.
+    QImage render(qreal ratio)
+    {
+        settle();
+        QImage image(board->size() * ratio, QImage::Format_RGB32);
+        image.setDevicePixelRatio(ratio);
+        board->render(&image);
+        image.setDevicePixelRatio(1);
+        return image;
+    }
+
+    QWidget* board = nullptr;
+};
+
+TEST_F(KeyboardTest, TheBoardIsATabStopOnlyWhileAGameRuns)
+{
+    QWidget* b1 = widget(*form->Button1);
+    QWidget* b2 = widget(*form->Button2);
+    QWidget* close = widget(*form->BitBtn1);
+    ASSERT_EQ(QApplication::focusWidget(), b1);
+    EXPECT_EQ(tabs(6), (std::vector<QWidget*> { b2, close, b1, b2, close, b1 }));
+
+    start();
+    // The start button gave the focus on when it was disabled.
+    EXPECT_EQ(QApplication::focusWidget(), b2);
+    EXPECT_EQ(tabs(4), (std::vector<QWidget*> { close, board, b2, close }));
+    // With the start button enabled too, the board leads on to it.
+    form->Button1->setEnabled(true);
+    EXPECT_EQ(tabs(3), (std::vector<QWidget*> { board, b1, b2 }));
+
+    ui::sendClick(*form->Button2);
+    EXPECT_EQ(tabs(4), (std::vector<QWidget*> { close, b1, b2, close }));
+}
+
+TEST_F(KeyboardTest, KeysMoveTheCursorAndShoot)
+{
+    start();
+    board->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(board->hasFocus());
+    ASSERT_EQ(grid().cursor(), 0);
+    struct Case {
+        int key;
+        Qt::KeyboardModifiers mods;
+        int cursor;
+    };
+    const std::vector<Case> cases = {
+        { Qt::Key_Left, Qt::NoModifier, 0 },
+        { Qt::Key_Up, Qt::NoModifier, 0 },
+        { Qt::Key_Right, Qt::NoModifier, 1 },
+        { Qt::Key_Down, Qt::NoModifier, 46 },
+        { Qt::Key_Down, Qt::KeypadModifier, 91 },
+        { Qt::Key_End, Qt::NoModifier, 134 },
+        { Qt::Key_Right, Qt::NoModifier, 134 },
+        { Qt::Key_Home, Qt::NoModifier, 90 },
+        { Qt::Key_End, Qt::ControlModifier, 2024 },
+        { Qt::Key_Down, Qt::NoModifier, 2024 },
+        { Qt::Key_Right, Qt::NoModifier, 2024 },
+        { Qt::Key_Home, Qt::ControlModifier, 0 },
+        // Other combinations are not the board's.
+        { Qt::Key_Right, Qt::ShiftModifier, 0 },
+        { Qt::Key_Right, Qt::AltModifier, 0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "key " << c.key << " mods " << c.mods);
+        key(c.key, c.mods);
+        EXPECT_EQ(grid().cursor(), c.cursor);
+    }
+    EXPECT_EQ(form->Edit1->text(), "0");
+
+    // Space, Return and Enter shoot; a shot cell takes no second shot.
+    struct Shot {
+        int key;
+        Qt::KeyboardModifiers mods;
+        int cell;
+        const char* shots;
+        bool shotCell;
+    };
+    const std::vector<Shot> shots = {
+        { Qt::Key_Space, Qt::NoModifier, 0, "1", true },
+        { Qt::Key_Space, Qt::NoModifier, 0, "1", true },
+        { Qt::Key_Return, Qt::NoModifier, 1, "2", true },
+        { Qt::Key_Enter, Qt::KeypadModifier, 2, "3", true },
+        { Qt::Key_Space, Qt::ControlModifier, 3, "3", false },
+    };
+    for (const Shot& s : shots) {
+        SCOPED_TRACE(testing::Message() << "key " << s.key << " on cell " << s.cell);
+        grid().moveTo(s.cell);
+        key(s.key, s.mods);
+        EXPECT_EQ(form->Edit1->text(), s.shots);
+        EXPECT_EQ(PlayerGrid[s.cell]->brushColor() != ui::clHighlight, s.shotCell);
+    }
+}
+
+TEST_F(KeyboardTest, AMousePressMovesTheCursorButTakesNoFocus)
+{
+    start();
+    QWidget* before = QApplication::focusWidget();
+    const QPoint p = cellRect(500).center();
+    mousePress(*form->GroupBox3, p);
+    mouseRelease(*form->GroupBox3, p);
+    EXPECT_EQ(grid().cursor(), 500);
+    EXPECT_EQ(QApplication::focusWidget(), before);
+    EXPECT_FALSE(board->hasFocus());
+}
+
+// At 1 and at 2 device pixels to the pixel, with the focus the cursor's
+// cell gets a white and a black ring inside its fill, whatever its colour,
+// and nothing else changes; without the focus nothing is drawn.
+TEST_F(KeyboardTest, TheCursorFrameStaysInsideItsCell)
+{
+    start();
+    const std::vector<std::pair<int, ui::Color>> cells
+        = { { 0, ui::clHighlight }, { 44, ui::clGreen }, { 1012, ui::clMaroon },
+              { 1980, ui::clWindowFrame }, { 2024, ui::clBlack } };
+    for (const auto& [k, colour] : cells)
+        PlayerGrid[k]->setBrushColor(colour);
+    for (const qreal ratio : { 1.0, 2.0 }) {
+        const int s = int(ratio);
+        for (const auto& [k, colour] : cells) {
+            SCOPED_TRACE(testing::Message() << "cell " << k << " at " << ratio);
+            grid().moveTo(k);
+            widget(*form->Button2)->setFocus();
+            const QImage plain = render(ratio);
+            board->setFocus(Qt::TabFocusReason);
+            const QImage framed = render(ratio);
+            // The outline of the cell's s * 15 device pixels, s on each side.
+            const QRect fill(cellRect(k).topLeft() * s + QPoint(s, s), QSize(13 * s, 13 * s));
+            int changed = 0;
+            for (int y = 0; y < plain.height(); ++y)
+                for (int x = 0; x < plain.width(); ++x)
+                    if (plain.pixel(x, y) != framed.pixel(x, y)) {
+                        ++changed;
+                        ASSERT_TRUE(fill.contains(x, y)) << x << "," << y;
+                    }
+            EXPECT_GT(changed, 0);
+            const QRgb fillColour = ui::qt::resolveColor(colour).rgb();
+            EXPECT_EQ(plain.pixel(fill.center()), fillColour);
+            EXPECT_EQ(framed.pixel(fill.center()), fillColour);
+            EXPECT_EQ(framed.pixel(fill.topLeft()), qRgb(255, 255, 255));
+            EXPECT_EQ(framed.pixel(fill.bottomRight()), qRgb(255, 255, 255));
+            EXPECT_EQ(framed.pixel(fill.topLeft() + QPoint(s, s)), qRgb(0, 0, 0));
+            EXPECT_EQ(framed.pixel(fill.topLeft() + QPoint(2 * s, 2 * s)), fillColour);
+            EXPECT_EQ(framed.pixel(fill.topLeft() - QPoint(1, 1)), qRgb(0, 0, 0));
+        }
+    }
+}
+
+TEST_F(KeyboardTest, ACursorMoveRepaintsTheOldAndTheNewCell)
+{
+    start();
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        QRegion expected; // on the board, which alone may be painted
+    };
+    const std::vector<Case> cases = {
+        { "focus in", [this] { board->setFocus(Qt::TabFocusReason); }, QRegion(cellRect(0)) },
+        { "right", [this] { key(Qt::Key_Right); }, QRegion(cellRect(0)) + cellRect(1) },
+        { "corner", [this] { key(Qt::Key_End, Qt::ControlModifier); },
+            QRegion(cellRect(1)) + cellRect(2024) },
+        { "edge", [this] { key(Qt::Key_Down); }, QRegion() },
+        { "focus out", [this] { widget(*form->Button2)->setFocus(); }, QRegion(cellRect(2024)) },
+        { "unfocused move", [this] { grid().moveTo(7); }, QRegion() },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        settle();
+        PaintRecorder recorder(window);
+        c.change();
+        settle();
+        const QRegion painted = recorder.painted[board];
+        EXPECT_EQ(painted, c.expected);
+    }
+}
+
+} // namespace
