@@ -34,6 +34,8 @@ from tovrandel_e2e import (  # noqa: E402
     cell_name,
     cells_are,
     check_fleet,
+    cursor_keys,
+    cursor_on,
     expect,
     first_difference,
     grid_in_place,
@@ -41,6 +43,7 @@ from tovrandel_e2e import (  # noqa: E402
     labels_are,
     log,
     main,
+    no_cursor,
     rgb,
     wait_file,
 )
@@ -555,6 +558,8 @@ def window_identity(program, work, shots):
                    f" instead of {want[wrong[0]]:#010x}")
         log(f"WM_CLASS {wm_class}, icons {sorted(icons)}, managed by openbox")
         g.close()
+
+
 # --- (7) Qt's own options change nothing --------------------------------------
 
 
@@ -761,6 +766,131 @@ def return_key(program, work, shots):
                f"{code}; output: {g.program_output()}")
 
 
+# --- (12) the keyboard on the board ---------------------------------------------
+
+
+def tab_to_board(g, k):
+    """Tabs on until the board has the focus, which its cursor frame on cell
+    k shows; where the focus is before depends on what came first."""
+    for _ in range(6):
+        g.window_keys("Tab")
+        try:
+            return g.wait_shot("the cursor frame", cursor_on(k), timeout=1.5)
+        except Failure:
+            pass
+    raise Failure(f"six Tabs never brought the cursor frame to {cell_name(k)}")
+
+
+def keyboard_start(program, work, shots):
+    with XServer(work) as xs, Game(xs, program, work, shots) as g:
+        hl = g.highlight
+        g.wait_shot("the window as at start-up", labels_are({"Label4"}))
+        g.window_keys("space")  # "Spiel starten" has the focus at start-up
+        g.wait_shot("Space on \"Spiel starten\" starts the game", labels_are(set()))
+        # Disabled, the start button passed the focus on to the next one.
+        g.window_keys("Tab", "Tab")
+        g.wait_shot("two Tabs on, the board shows its cursor on the top-left cell",
+                    all_of(cursor_on(0), cells_are({0: hl})))
+        g.window_keys("Left", "Up", "Right", "Right", "Down")
+        g.wait_shot("the arrows move the cursor by a cell and not past the edges",
+                    all_of(cursor_on(47), no_cursor([0, 1, 2, 45, 46])))
+        g.window_keys("space")
+        shot = g.wait_shot("Space shoots the cell under the cursor",
+                           lambda s: s.at(cell_centre(47)) in (CL_GREEN, CL_MAROON)
+                           or f"{cell_name(47)} shows {rgb(s.at(cell_centre(47)))}")
+        hit = shot.at(cell_centre(47)) == CL_GREEN
+        g.wait_shot("the shot's message", labels_are({"Label1"} if hit else {"Label2"}))
+        for keys, k, what in ((["End"], 89, "End: the row's last cell"),
+                              (["Home"], 45, "Home: the row's first cell"),
+                              (["ctrl+End"], 2024, "Ctrl+End: the bottom-right corner")):
+            g.window_keys(*keys)
+            g.wait_shot(what, cursor_on(k))
+        g.window_keys("Return", "ctrl+Home", "KP_Enter")
+
+        def corners_shot(s):
+            left = [cell_name(k) for k in (0, 2024) if s.at(cell_centre(k)) == hl]
+            if left:
+                return "still unshot: " + ", ".join(left)
+            if s.at(cell_centre(47)) in (CL_GREEN, CL_MAROON):
+                return f"{cell_name(47)} is not settled"
+            return True
+
+        g.wait_shot("Return and the keypad's Enter shoot too", corners_shot)
+        g.window_keys("Tab")
+        g.wait_shot("without the focus the board shows no cursor", no_cursor([0]))
+
+        path = os.path.join(work, "tasten.txt")
+        save_file(g, save_as_by_keys, path, "Speichern unter...")
+        saved = SavedGame.parse(wait_file(path, "the game saved as tasten.txt"), path)
+        words = [saved.player[k] for k in (47, 2024, 0)]
+        expect(saved.counters[2] == "3" and words[0] in ("grau", "schwarz")
+               and words[1] in ("grau", "schwarz") and words[2] in ("gruen", "rot"),
+               "three shots saved: 47 and 2024 settled, 0 the latest",
+               "3; grau/schwarz, grau/schwarz, gruen/rot", (saved.counters[2], words))
+        g.close()
+
+
+def tab_cycle(program, work, shots):
+    with XServer(work) as xs, Game(xs, program, work, shots) as g:
+        hl = g.highlight
+        g.wait_shot("the window as at start-up", labels_are({"Label4"}))
+        # Round the three buttons and back: the disabled board is no stop.
+        g.window_keys("Tab", "Tab", "Tab", "space")
+        g.wait_shot("three Tabs lead back to \"Spiel starten\"", labels_are(set()))
+        # From "Spiel zurücksetzen", where the start button left the focus.
+        g.window_keys("Tab", "Tab", "space")
+        g.wait_shot("two Tabs on, past \"Schließen\", the board shoots its top-left cell",
+                    lambda s: s.at(cell_centre(0)) in (CL_GREEN, CL_MAROON) or "cell 0 unshot")
+        g.window_keys("Tab", "space")
+        g.wait_shot("a Tab on from the board, past the disabled start button, resets",
+                    all_of(labels_are({"Label4"}), cells_are({0: hl})))
+        g.window_keys("Tab", "Tab", "space")
+        g.wait_shot("after the reset the board is no stop again: on to \"Spiel starten\"",
+                    labels_are(set()))
+        g.window_keys("Tab", "space")
+        code = g.wait_exit("Space on \"Schließen\"")
+        expect(code == 0, "exit code after \"Schließen\"", 0, code)
+
+
+def keyboard_whole_game(program, work, shots):
+    path = os.path.join(work, "flotte.txt")
+    prepared_game().write(path)
+    order = [k for s in FLEET for k in s.cells]
+    miss1, after1, after2 = water(25, 35), water(40, 20), water(40, 21)
+    # Shot cells again and the shots after the last sinking count as the
+    # mouse has them.
+    cells = [miss1, order[0], order[0], miss1] + order + [after1, after2]
+    saved = {}
+    for how in ("keyboard", "mouse"):
+        sub = os.path.join(work, how)
+        with XServer(sub) as xs, Game(xs, program, sub, shots) as g:
+            open_file(g, open_by_keys, path)
+            g.wait_shot("the prepared game opened", labels_are(set()))
+            if how == "keyboard":
+                tab_to_board(g, 0)
+                keys, at = [], 0
+                for k in cells:
+                    keys += cursor_keys(at, k) + ["space"]
+                    at = k
+                log(f"{len(cells)} shots with {len(keys)} keys")
+                g.window_keys(*keys, delay=8)
+            else:
+                g.shoot(cells)
+            g.wait_shot(f"the fleet sunk by {how} and two shots after it",
+                        all_of(labels_are({"Label3", "Label2"}),
+                               cells_are({after1: CL_BLACK, after2: CL_MAROON})))
+            out = os.path.join(sub, "ende.txt")
+            save_file(g, save_as_by_keys, out, "Speichern unter...")
+            saved[how] = wait_file(out, f"the game played by {how} saved")
+            g.close()
+    game = SavedGame.parse(saved["keyboard"], "the keyboard's game")
+    expect(game.counters == ["120", "3", "123", "1902", "10", "0"],
+           "counters of the keyboard's game", ["120", "3", "123", "1902", "10", "0"],
+           game.counters)
+    expect(saved["keyboard"] == saved["mouse"], "the keyboard's game is the mouse's, byte by byte",
+           "the same bytes", "other bytes")
+
+
 SCENARIOS = {
     "whole_game": whole_game,
     "save_reset_open": save_reset_open,
@@ -773,6 +903,9 @@ SCENARIOS = {
     "dated_name": dated_name,
     "proc_folder": proc_folder,
     "return_key": return_key,
+    "keyboard_start": keyboard_start,
+    "tab_cycle": tab_cycle,
+    "keyboard_whole_game": keyboard_whole_game,
 }
 
 if __name__ == "__main__":

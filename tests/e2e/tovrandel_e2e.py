@@ -52,6 +52,7 @@ CL_BLACK = (0, 0, 0)
 CL_MAROON = (128, 0, 0)
 CL_GREEN = (0, 128, 0)
 CL_OLIVE = (128, 128, 0)
+CL_WHITE = (255, 255, 255)
 
 
 def rgb(c):
@@ -112,6 +113,23 @@ def cell_rect(k):
 def cell_centre(k):
     x, y, _, _ = cell_rect(k)
     return (x + 7, y + 7)
+
+
+def cursor_keys(frm, to):
+    """The fewest keys that take the board's cursor from cell frm to cell
+    to: arrows, or Home, End, Ctrl+Home or Ctrl+End first and arrows from
+    there."""
+    r1, c1 = divmod(to, BOARD_SIDE)
+
+    def arrows(frm):
+        r0, c0 = divmod(frm, BOARD_SIDE)
+        return (["Down" if r1 > r0 else "Up"] * abs(r1 - r0)
+                + ["Right" if c1 > c0 else "Left"] * abs(c1 - c0))
+
+    row = frm - frm % BOARD_SIDE
+    ways = [arrows(frm), ["Home"] + arrows(row), ["End"] + arrows(row + BOARD_SIDE - 1),
+            ["ctrl+Home"] + arrows(0), ["ctrl+End"] + arrows(CELLS - 1)]
+    return min(ways, key=len)
 
 
 def centre(rect):
@@ -541,8 +559,16 @@ class Game:
         self.xs.xdotool("mousemove", a[0], a[1], "mousedown", 1, "mouseup", 1,
                         "mousemove", b[0], b[1], "mousedown", 1, "mouseup", 1)
 
-    def keys(self, *keys):
-        self.xs.xdotool("key", "--delay", "30", *keys)
+    def keys(self, *keys, delay=30):
+        self.xs.xdotool("key", "--delay", delay, *keys)
+
+    def window_keys(self, *keys, delay=30):
+        """Keys for the main window, which first gets the X input focus
+        (without a window manager nobody else gives it)."""
+        self.park_pointer()
+        self.xs.xdotool("windowfocus", "--sync", self.window.id)
+        for i in range(0, len(keys), 200):  # keeps each command line short
+            self.keys(*keys[i : i + 200], delay=delay)
 
     def type_text(self, text):
         self.xs.xdotool("type", "--delay", "8", text)
@@ -712,6 +738,30 @@ def grid_in_place(highlight):
                     return (f"{cell_name(k)} at client {x},{y}: pixel +{dx},+{dy} is"
                             f" {rgb(got)}, expected {rgb(c)}")
         return True
+
+    return condition
+
+
+def cursor_on(k):
+    """A wait_shot condition: the board's cursor frame, a white ring with a
+    black one inside, lies inside cell k."""
+
+    def condition(shot):
+        x, y, _, _ = cell_rect(k)
+        ring = shot.at((x + 1, y + 1)), shot.at((x + 13, y + 13)), shot.at((x + 2, y + 2))
+        if ring == (CL_WHITE, CL_WHITE, CL_BLACK):
+            return True
+        return f"no cursor frame on {cell_name(k)}: {', '.join(rgb(c) for c in ring)}"
+
+    return condition
+
+
+def no_cursor(cells):
+    """A wait_shot condition: none of the cells shows the cursor frame."""
+
+    def condition(shot):
+        framed = [cell_name(k) for k in cells if cursor_on(k)(shot) is True]
+        return True if not framed else "a cursor frame on " + ", ".join(framed)
 
     return condition
 
