@@ -138,6 +138,7 @@ void TForm1::applyStoredLayout()
     GroupBox4->setEnabled(false);
     Memo1 = place<ui::Memo>(*this, GroupBox4, "Memo1", { 16, 24, 233, 137 });
     Memo1->setReadOnly(true);
+    Memo1->setAccessibleName(GroupBox4->caption());
     for (const char* line : {
              "Schiffe:",
              "- 1 Schlachtschiff  (10x2 Felder)",

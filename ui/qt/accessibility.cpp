@@ -276,7 +276,8 @@ public:
 private:
     const ui::Control* control() const
     {
-        return static_cast<ContainerWidget*>(widget())->control();
+        auto* w = static_cast<ContainerWidget*>(widget());
+        return w ? w->control() : nullptr;
     }
     const ui::CellGrid* grid() const
     {
