@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QTest>
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -164,7 +165,7 @@ TEST_F(KeyboardTest, AMousePressMovesTheCursorButTakesNoFocus)
     EXPECT_FALSE(board->hasFocus());
 }
 
-// At 1 and at 2 device pixels to the pixel, with the focus the cursor's
+// At 1, 1.5 and 2 device pixels to the pixel, with the focus the cursor's
 // cell gets a white and a black ring inside its fill, whatever its colour,
 // and nothing else changes; without the focus nothing is drawn.
 TEST_F(KeyboardTest, TheCursorFrameStaysInsideItsCell)
@@ -175,8 +176,9 @@ TEST_F(KeyboardTest, TheCursorFrameStaysInsideItsCell)
               { 1980, ui::clWindowFrame }, { 2024, ui::clBlack } };
     for (const auto& [k, colour] : cells)
         PlayerGrid[k]->setBrushColor(colour);
-    for (const qreal ratio : { 1.0, 2.0 }) {
-        const int s = int(ratio);
+    for (const qreal ratio : { 1.0, 1.5, 2.0 }) {
+        // The frame's rings are as wide as a logical pixel, rounded.
+        const int s = qRound(ratio);
         for (const auto& [k, colour] : cells) {
             SCOPED_TRACE(testing::Message() << "cell " << k << " at " << ratio);
             grid().moveTo(k);
@@ -184,8 +186,14 @@ TEST_F(KeyboardTest, TheCursorFrameStaysInsideItsCell)
             const QImage plain = render(ratio);
             board->setFocus(Qt::TabFocusReason);
             const QImage framed = render(ratio);
-            // The outline of the cell's s * 15 device pixels, s on each side.
-            const QRect fill(cellRect(k).topLeft() * s + QPoint(s, s), QSize(13 * s, 13 * s));
+            // Inside the cell's outline: each edge of the cell rounded to a
+            // device pixel, and half of the line between two cells.
+            const QRect cell = cellRect(k);
+            const int line = std::max(2, qRound(2 * ratio));
+            const QRect fill(QPoint(qRound(cell.left() * ratio) + line / 2,
+                                 qRound(cell.top() * ratio) + line / 2),
+                QPoint(qRound((cell.left() + 15) * ratio) - 1 - (line - line / 2),
+                    qRound((cell.top() + 15) * ratio) - 1 - (line - line / 2)));
             int changed = 0;
             for (int y = 0; y < plain.height(); ++y)
                 for (int x = 0; x < plain.width(); ++x)
