@@ -110,9 +110,48 @@ Control* Control::graphicChildAt(int x, int y) const
     return nullptr;
 }
 
+struct Control::Rare {
+    std::string accessibleName;
+    bool announced = false;
+    std::unique_ptr<CellGrid> cellGrid;
+};
+
+Control::Rare& Control::rare()
+{
+    if (!rare_)
+        rare_ = std::make_unique<Rare>();
+    return *rare_;
+}
+
+const std::string& Control::accessibleName() const
+{
+    static const std::string none;
+    return rare_ ? rare_->accessibleName : none;
+}
+
+void Control::setAccessibleName(std::string name)
+{
+    rare().accessibleName = std::move(name);
+}
+
+bool Control::announced() const
+{
+    return rare_ && rare_->announced;
+}
+
+void Control::setAnnounced(bool on)
+{
+    rare().announced = on;
+}
+
+CellGrid* Control::cellGrid() const
+{
+    return rare_ ? rare_->cellGrid.get() : nullptr;
+}
+
 void Control::setCellGrid(std::unique_ptr<CellGrid> grid)
 {
-    cellGrid_ = std::move(grid);
+    rare().cellGrid = std::move(grid);
 }
 
 void Control::setPeer(std::unique_ptr<ControlPeer> peer)

@@ -107,13 +107,13 @@ public:
 
     // What a screen reader says of it where its caption does not tell: the
     // name of a field, and whether its appearing is news to announce.
-    const std::string& accessibleName() const { return accessibleName_; }
-    void setAccessibleName(std::string name) { accessibleName_ = std::move(name); }
-    bool announced() const { return announced_; }
-    void setAnnounced(bool on) { announced_ = on; }
+    const std::string& accessibleName() const;
+    void setAccessibleName(std::string name);
+    bool announced() const;
+    void setAnnounced(bool on);
 
     // Graphic children that the keyboard moves over, or nullptr.
-    CellGrid* cellGrid() const { return cellGrid_.get(); }
+    CellGrid* cellGrid() const;
     void setCellGrid(std::unique_ptr<CellGrid> grid);
 
     ControlPeer* peer() const { return peer_.get(); }
@@ -136,9 +136,11 @@ private:
     int tabOrder_ = -1;
     std::string hint_;
     bool showHint_ = false;
-    std::string accessibleName_;
-    bool announced_ = false;
-    std::unique_ptr<CellGrid> cellGrid_;
+    // What only a few controls have, apart, so that thousands of cells stay
+    // small.
+    struct Rare;
+    Rare& rare();
+    std::unique_ptr<Rare> rare_;
     std::unique_ptr<ControlPeer> peer_;
 };
 
