@@ -3,7 +3,9 @@
 // running this program before any ENVIRONMENT property applies. The user's
 // configuration folder is a fresh one of the run's, so that a settings file
 // written by anything in the tests would show there, and not in the home of
-// whoever runs them.
+// whoever runs them. The offscreen screen is a large one, so that the window
+// fits at the layout's own size even on a desktop scaled by 2; a window made
+// smaller to fit a small screen is tested on purpose.
 #include "tests/qt/qt_fixture.h"
 
 #include <QByteArray>
@@ -42,11 +44,29 @@ QString qtTestConfigHome()
     return configHome->path();
 }
 
+// A screen of 3840 x 2400 pixels at 96 dpi.
+bool useLargeOffscreenScreen(const QString& folder)
+{
+    const QString path = folder + QStringLiteral("/offscreen.json");
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.write(R"({"screens": [{"name": "large", "x": 0, "y": 0, "width": 3840,
+        "height": 2400, "logicalDpi": 96, "logicalBpi": 96, "dpr": 1}]})");
+    file.close();
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(path));
+    return true;
+}
+
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen"));
     configHome = std::make_unique<QTemporaryDir>();
     if (!configHome->isValid())
+        return 1;
+    // The screen's description lies beside the configuration folder, not in
+    // it: that folder must stay empty.
+    static QTemporaryDir screenDir;
+    if (!screenDir.isValid() || !useLargeOffscreenScreen(screenDir.path()))
         return 1;
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(configHome->path()));
     if (argc > 1 && qstrcmp(argv[1], "--render-scaled") == 0)

@@ -3,6 +3,7 @@
 #include "ui/qt/glyphs.h"
 #include "ui/qt/style.h"
 #include "ui/qt/widget_peer.h"
+#include "ui/qt/zoom.h"
 #include "ui/speed_button.h"
 
 #include <QKeyEvent>
@@ -16,8 +17,10 @@ namespace {
 
 class ButtonPeer : public WidgetPeer {
 public:
-    ButtonPeer(ui::Button& button, QAbstractButton* widget)
+    // A glyph of glyphSize pixels in the layout, none for 0.
+    ButtonPeer(ui::Button& button, QAbstractButton* widget, int glyphSize)
         : WidgetPeer(button, widget)
+        , glyphSize_(glyphSize)
     {
         QObject::connect(
             widget, &QAbstractButton::clicked, widget, [&button] { ui::sendClick(button); });
@@ -25,6 +28,14 @@ public:
 
 protected:
     QAbstractButton* button() const { return static_cast<QAbstractButton*>(widget_.data()); }
+    void syncBounds() override
+    {
+        WidgetPeer::syncBounds();
+        if (glyphSize_ > 0) {
+            const int side = zoomOf(control_).toPixels(glyphSize_);
+            button()->setIconSize(QSize(side, side));
+        }
+    }
     void syncCaption() override { button()->setText(toQString(control_.caption())); }
     void syncColors() override
     {
@@ -32,7 +43,19 @@ protected:
         setRole(p, QPalette::ButtonText, control_.font().color, ui::clWindowText);
         widget_->setPalette(p);
     }
+
+private:
+    int glyphSize_;
 };
+
+constexpr int kBitButtonGlyph = 16;
+constexpr int kSpeedButtonGlyph = 25;
+
+bool isCloseButton(const ui::Button& button)
+{
+    auto* bit = dynamic_cast<const ui::BitButton*>(&button);
+    return bit && bit->kind() == ui::BitButton::Kind::Close;
+}
 
 // Return and keypad Enter press the focused button, as Space does; Qt's own
 // buttons take them only in dialogs.
@@ -58,12 +81,8 @@ protected:
 QPushButton* makePushButton(ui::Button& button, QWidget* parent)
 {
     auto* w = new PushButton(parent);
-    auto* bit = dynamic_cast<ui::BitButton*>(&button);
-    if (bit && bit->kind() == ui::BitButton::Kind::Close) {
-        constexpr int kGlyph = 16;
+    if (isCloseButton(button))
         w->setIcon(glyphIcon(ui::Glyph::Close));
-        w->setIconSize(QSize(kGlyph, kGlyph));
-    }
     return w;
 }
 
@@ -72,12 +91,10 @@ QPushButton* makePushButton(ui::Button& button, QWidget* parent)
 // from where the player is.
 QToolButton* makeToolButton(ui::SpeedButton& button, QWidget* parent)
 {
-    constexpr int kGlyph = 25;
     auto* w = new QToolButton(parent);
     w->setAutoRaise(false);
     w->setFocusPolicy(Qt::NoFocus);
     w->setIcon(glyphIcon(button.glyph()));
-    w->setIconSize(QSize(kGlyph, kGlyph));
     w->setToolButtonStyle(
         button.caption().empty() ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextBesideIcon);
     return w;
@@ -88,9 +105,11 @@ QToolButton* makeToolButton(ui::SpeedButton& button, QWidget* parent)
 std::unique_ptr<WidgetPeer> makeButtonPeer(ui::Control& control, QWidget* parent)
 {
     if (auto* speed = dynamic_cast<ui::SpeedButton*>(&control))
-        return std::make_unique<ButtonPeer>(*speed, makeToolButton(*speed, parent));
+        return std::make_unique<ButtonPeer>(
+            *speed, makeToolButton(*speed, parent), kSpeedButtonGlyph);
     if (auto* button = dynamic_cast<ui::Button*>(&control))
-        return std::make_unique<ButtonPeer>(*button, makePushButton(*button, parent));
+        return std::make_unique<ButtonPeer>(
+            *button, makePushButton(*button, parent), isCloseButton(*button) ? kBitButtonGlyph : 0);
     return nullptr;
 }
 

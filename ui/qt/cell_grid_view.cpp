@@ -128,13 +128,15 @@ void CellGridView::paintCursor(QPainter& p, const QRegion& region) const
     const QRect bounds = paintedRect(cell);
     if (!cell.visible() || !region.intersects(bounds))
         return;
-    GraphicPainting painting(p);
+    GraphicPainting painting(p, zoomOf(cell));
     QRect fill;
     int width = 1;
     if (painting.snapsToDevicePixels()) {
         painting.enterDevicePixels();
         fill = shapeFill(painting, bounds);
-        width = std::max(1, qRound(painting.deviceTransform().m11()));
+        // As wide as the cell's outline grows with the scale and the zoom.
+        width = std::max(
+            1, qRound(painting.zoom().factor() * painting.deviceTransform().m11()));
     } else {
         fill = bounds.adjusted(1, 1, -1, -1);
     }

@@ -3,10 +3,13 @@
 #include "ui/form.h"
 #include "ui/qt/widget_peer.h"
 #include "ui/qt/widgets.h"
+#include "ui/qt/zoom.h"
 
 #include <QPointer>
 
 namespace ui::qt {
+
+class WindowFitter;
 
 // A form's top-level window, with the client area below its menu bar that
 // holds the form's controls.
@@ -21,8 +24,18 @@ public:
     void childChanged(ui::Control& child, ui::Property property) override;
     void syncAll() override;
 
-    // The client area gets the form's client size; the menu bar sits above.
+    // Picks the zoom at which the window fits its screen, sizes it and puts
+    // it inside the screen; again whenever its screen changes.
     void fitWindow();
+
+    // The zoom of every widget and of all painting in the window.
+    Zoom zoom() const { return zoom_; }
+    // Shows every control at another zoom; the window keeps its size.
+    void setZoom(Zoom zoom);
+    // The client area gets the form's client size at the zoom; the menu bar
+    // sits above.
+    QSize windowSize(Zoom zoom) const;
+    void resizeWindow();
 
 protected:
     // The outer frame's place; the size follows the client area.
@@ -36,6 +49,8 @@ protected:
 private:
     ui::Form& form_;
     QPointer<ContainerWidget> client_;
+    Zoom zoom_;
+    WindowFitter* fitter_ = nullptr;
 };
 
 } // namespace ui::qt

@@ -2,7 +2,6 @@
 
 #include "ui/control.h"
 #include "ui/label.h"
-#include "ui/qt/geometry.h"
 #include "ui/qt/graphic_painting.h"
 #include "ui/qt/style.h"
 #include "ui/shape.h"
@@ -45,19 +44,27 @@ const GraphicKind& graphicKindOf(const ui::Control& control)
 
 QRect paintedRect(const ui::Control& child)
 {
+    return paintedRect(child, zoomOf(child));
+}
+
+QRect paintedRect(const ui::Control& child, Zoom zoom)
+{
+    // Ink overhangs by whole pixels at any zoom.
     const int m = graphicKindOf(child).overhang;
-    return toQRect(child.bounds()).adjusted(-m, -m, m, m);
+    return zoom.toPixels(child.bounds()).adjusted(-m, -m, m, m);
 }
 
 void paintGraphicChildren(QPainter& painter, const ui::Control& container, const QRegion& region)
 {
-    GraphicPainting painting(painter);
+    const Zoom zoom = zoomOf(container);
+    GraphicPainting painting(painter, zoom);
     for (const ui::Control* child : container.children()) {
         if (!child->isGraphic() || !child->visible())
             continue;
         const GraphicKind& kind = graphicKindOf(*child);
         const int m = kind.overhang;
-        if (!kind.paint || !region.intersects(toQRect(child->bounds()).adjusted(-m, -m, m, m)))
+        if (!kind.paint
+            || !region.intersects(zoom.toPixels(child->bounds()).adjusted(-m, -m, m, m)))
             continue;
         kind.paint(painting, *child);
     }

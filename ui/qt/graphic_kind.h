@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/qt/zoom.h"
+
 #include <QRect>
 #include <QRegion>
 
@@ -27,8 +29,9 @@ struct GraphicKind {
 // nothing.
 const GraphicKind& graphicKindOf(const ui::Control& control);
 
-// The area a graphic child paints.
+// The area a graphic child paints, in its container's widget pixels.
 QRect paintedRect(const ui::Control& child);
+QRect paintedRect(const ui::Control& child, Zoom zoom);
 
 // Paints a container's visible graphic children that meet the region, in the
 // order they were made, so later ones lie above.

@@ -6,8 +6,9 @@
 
 namespace ui::qt {
 
-GraphicPainting::GraphicPainting(QPainter& painter)
+GraphicPainting::GraphicPainting(QPainter& painter, Zoom zoom)
     : painter_(painter)
+    , zoom_(zoom)
     , palette_(QApplication::palette())
     , device_(painter.deviceTransform())
     , snapped_(device_.type() <= QTransform::TxScale)
@@ -28,7 +29,7 @@ const QColor& GraphicPainting::color(ui::Color c)
 const QFont& GraphicPainting::font(const ui::Font& f)
 {
     if (!lastFont_ || !(*lastFont_ == f)) {
-        font_ = toQFont(f);
+        font_ = toQFont(zoom_.font(f));
         lastFont_ = f;
     }
     return font_;

@@ -2,6 +2,7 @@
 
 #include "ui/color.h"
 #include "ui/font.h"
+#include "ui/qt/zoom.h"
 
 #include <QColor>
 #include <QFont>
@@ -13,16 +14,22 @@
 namespace ui::qt {
 
 // What the graphic children of one container share while it repaints: the
-// painter, the colours and fonts resolved so far, and the device pixels.
+// painter, the window's zoom, the colours and fonts resolved so far, and the
+// device pixels.
 class GraphicPainting {
 public:
-    explicit GraphicPainting(QPainter& painter);
+    GraphicPainting(QPainter& painter, Zoom zoom);
     ~GraphicPainting() { leaveDevicePixels(); }
 
     QPainter& painter() { return painter_; }
     const QPalette& palette() const { return palette_; }
     const QColor& color(ui::Color c);
+    // The font at the window's zoom.
     const QFont& font(const ui::Font& f);
+
+    Zoom zoom() const { return zoom_; }
+    // A control's bounds in the container's widget pixels.
+    QRect toPixels(const ui::Rect& layout) const { return zoom_.toPixels(layout); }
 
     // Whether the painter maps logical units to device pixels by a plain
     // scale and shift, as on every screen; only then can edges be snapped.
@@ -46,6 +53,7 @@ private:
     static constexpr int kCachedColors = 4;
 
     QPainter& painter_;
+    const Zoom zoom_;
     const QPalette palette_;
     const QTransform device_;
     const bool snapped_;

@@ -1,5 +1,4 @@
 #include "ui/label.h"
-#include "ui/qt/geometry.h"
 #include "ui/qt/graphic_painting.h"
 #include "ui/qt/style.h"
 #include "ui/qt/widgets.h"
@@ -16,7 +15,7 @@ void paintLabel(GraphicPainting& painting, const ui::Control& label)
     const QColor colour = label.enabled()
         ? resolveColor(label.font().color)
         : painting.palette().color(QPalette::Disabled, QPalette::WindowText);
-    const QRect box = toQRect(label.bounds());
+    const QRect box = painting.toPixels(label.bounds());
     drawCaption(painting.painter(), box,
         box.adjusted(-kLabelOverhang, -kLabelOverhang, kLabelOverhang, kLabelOverhang),
         painting.font(label.font()), colour, toQString(label.caption()));

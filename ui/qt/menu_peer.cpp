@@ -2,6 +2,7 @@
 
 #include "ui/input.h"
 #include "ui/qt/style.h"
+#include "ui/qt/zoom.h"
 
 #include <algorithm>
 #include <memory>
@@ -37,7 +38,7 @@ MenuItemPeer::MenuItemPeer(ui::MenuItem& item, QWidget* container)
 {
     if (hasItems(item)) {
         menu_ = new QMenu(container);
-        menu_->setFont(toQFont(item.font()));
+        syncFont();
         action_ = menu_->menuAction();
     } else {
         action_ = new QAction(container);
@@ -55,10 +56,18 @@ MenuItemPeer::~MenuItemPeer()
         delete action_.data();
 }
 
-void MenuItemPeer::changed(ui::Property)
+void MenuItemPeer::changed(ui::Property property)
 {
+    if (property == ui::Property::Font)
+        syncFont();
     if (action_)
         sync();
+}
+
+void MenuItemPeer::syncFont()
+{
+    if (menu_)
+        menu_->setFont(toQFont(zoomOf(item_).font(item_.font())));
 }
 
 void MenuItemPeer::sync()

@@ -37,6 +37,8 @@ public:
 
 private:
     void sync();
+    // A menu's items at its window's zoom.
+    void syncFont();
 
     ui::MenuItem& item_;
     QPointer<QAction> action_;

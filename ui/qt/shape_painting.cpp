@@ -1,6 +1,5 @@
 #include "ui/qt/shape_painting.h"
 
-#include "ui/qt/geometry.h"
 #include "ui/qt/graphic_painting.h"
 #include "ui/shape.h"
 
@@ -10,9 +9,11 @@ namespace ui::qt {
 
 QRect shapeFill(const GraphicPainting& painting, const QRect& bounds)
 {
+    // The window's zoom widens the lines as it widens the cells.
     const QTransform& device = painting.deviceTransform();
-    const int lineX = std::max(2, qRound(2 * device.m11()));
-    const int lineY = std::max(2, qRound(2 * device.m22()));
+    const double zoom = painting.zoom().factor();
+    const int lineX = std::max(2, qRound(2 * zoom * device.m11()));
+    const int lineY = std::max(2, qRound(2 * zoom * device.m22()));
     return painting.toDevicePixels(bounds).adjusted(
         lineX / 2, lineY / 2, -(lineX - lineX / 2), -(lineY - lineY / 2));
 }
@@ -26,7 +27,7 @@ void paintShape(GraphicPainting& painting, const ui::Control& control)
 {
     const auto& shape = static_cast<const ui::Shape&>(control);
     QPainter& p = painting.painter();
-    const QRect r = toQRect(shape.bounds());
+    const QRect r = painting.toPixels(shape.bounds());
     if (!painting.snapsToDevicePixels()) {
         // Anything but a plain scale and shift (never the case on a screen)
         // is drawn in logical units.

@@ -1,7 +1,7 @@
-#include "ui/qt/geometry.h"
 #include "ui/qt/style.h"
 #include "ui/qt/widget_peer.h"
 #include "ui/qt/widgets.h"
+#include "ui/qt/zoom.h"
 #include "ui/static_text.h"
 
 #include <memory>
@@ -24,7 +24,7 @@ protected:
     void syncBounds() override
     {
         const int m = kLabelOverhang;
-        widget_->setGeometry(toQRect(control_.bounds()).adjusted(-m, -m, m, m));
+        widget_->setGeometry(zoomOf(control_).toPixels(control_.bounds()).adjusted(-m, -m, m, m));
     }
     void syncCaption() override
     {

@@ -2,6 +2,7 @@
 
 #include "ui/qt/geometry.h"
 #include "ui/qt/style.h"
+#include "ui/qt/zoom.h"
 
 namespace ui::qt {
 
@@ -76,12 +77,12 @@ void WidgetPeer::syncAccessibleName()
 
 void WidgetPeer::syncBounds()
 {
-    widget_->setGeometry(toQRect(control_.bounds()));
+    widget_->setGeometry(zoomOf(control_).toPixels(control_.bounds()));
 }
 
 void WidgetPeer::syncFont()
 {
-    widget_->setFont(toQFont(control_.font()));
+    widget_->setFont(toQFont(zoomOf(control_).font(control_.font())));
     syncColors();
 }
 

@@ -26,6 +26,12 @@ public:
 
     // Brings the new widget up to the control's state.
     virtual void syncAll();
+    // Places and sizes the widget again at its window's new zoom.
+    void syncZoom()
+    {
+        syncBounds();
+        syncFont();
+    }
 
 protected:
     virtual void syncBounds();

@@ -5,12 +5,14 @@
 #include "ui/qt/cell_grid_view.h"
 #include "ui/qt/graphic_kind.h"
 #include "ui/qt/style.h"
+#include "ui/qt/zoom.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QtMath>
 #include <algorithm>
 #include <optional>
 
@@ -162,8 +164,10 @@ void ContainerWidget::paintFrame(QPainter& p)
     case Frame::GroupBox: {
         // An etched frame whose top line runs through the middle of the
         // caption, as classic desktops draw a group box.
-        const QFont font = toQFont(control_->font());
+        const Zoom zoom = zoomOf(*control_);
+        const QFont font = toQFont(zoom.font(control_->font()));
         const QFontMetrics fm(font);
+        const int captionLeft = zoom.toPixels(kCaptionLeft);
         const int y = fm.height() / 2;
         p.setPen(dark);
         p.drawRect(0, y, w - 2, h - y - 2);
@@ -176,11 +180,10 @@ void ContainerWidget::paintFrame(QPainter& p)
         if (caption.isEmpty())
             break;
         const int textWidth = fm.horizontalAdvance(QString(caption).remove(QLatin1Char('&')));
-        p.fillRect(
-            kCaptionLeft - 2, 0, textWidth + 4, fm.height(), resolveColor(control_->color()));
+        p.fillRect(captionLeft - 2, 0, textWidth + 4, fm.height(), resolveColor(control_->color()));
         p.setFont(font);
         p.setPen(resolveColor(control_->font().color));
-        p.drawText(QRect(kCaptionLeft, 0, w - kCaptionLeft, fm.height()),
+        p.drawText(QRect(captionLeft, 0, w - captionLeft, fm.height()),
             Qt::AlignLeft | Qt::AlignTop | Qt::TextShowMnemonic, caption);
         break;
     }
@@ -195,7 +198,11 @@ void ContainerWidget::mousePressEvent(QMouseEvent* event)
         return;
     }
     event->accept();
-    const QPoint pos = event->position().toPoint();
+    // The control takes the press at its layout's point.
+    // The pixel under the pointer, even between device pixels of a scaled
+    // desktop.
+    const QPointF at = event->position();
+    const QPoint pos = zoomOf(*control_).toLayout(QPoint(qFloor(at.x()), qFloor(at.y())));
     ui::sendMouseDown(*control_, *button, toShiftState(event->modifiers()), pos.x(), pos.y());
 }
 
