@@ -89,6 +89,7 @@ void WindowFitter::zoomToFit()
 
 void WindowFitter::showAt(Zoom zoom)
 {
+
     peer_.setZoom(zoom);
     peer_.resizeWindow();
     placeInsideScreen();
@@ -136,9 +137,24 @@ bool WindowFitter::eventFilter(QObject* watched, QEvent* event)
         break;
     case QEvent::Move:
     case QEvent::Resize:
-        // The window manager has framed the window: fit it with its frame.
-        if (frameMargins() != frame_)
-            fit();
+        // The window manager has framed the window: fit it with its frame,
+        // once Qt has taken in the whole change.
+        if (!refitting_ && frameMargins() != frame_) {
+            refitting_ = true;
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    refitting_ = false;
+                    // A zoom the player chose stays; only the place follows.
+                    if (peer_.zoom() == fitted_) {
+                        fit();
+                    } else {
+                        frame_ = frameMargins();
+                        placeInsideScreen();
+                    }
+                },
+                Qt::QueuedConnection);
+        }
         break;
     default:
         break;

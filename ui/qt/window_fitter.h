@@ -43,6 +43,7 @@ private:
     FormPeer& peer_;
     Zoom fitted_;
     QMargins frame_;
+    bool refitting_ = false;
     QPointer<QScreen> watched_;
     QMetaObject::Connection available_;
     QMetaObject::Connection geometry_;

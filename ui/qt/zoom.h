@@ -20,8 +20,10 @@ namespace ui::qt {
 class Zoom {
 public:
     static constexpr int kLayoutCell = 15;
-    // The smallest at which every text is still legible.
-    static constexpr int kSmallestCell = 11;
+    // The smallest at which every text is still legible (the window's font
+    // is 8 pixels high there) and the rules text still shows all its lines;
+    // the window fits 1280 x 720 with panels and frame.
+    static constexpr int kSmallestCell = 12;
     static constexpr int kLargestCell = 30;
 
     constexpr Zoom() = default;

@@ -1,0 +1,369 @@
+// The window at every zoom: the mapping, how the zoom and the place are
+// chosen, the board's cells, the captions, presses and the zoom keys.
+#include "app/module_state.h"
+#include "board/cell_index.h"
+#include "tests/qt/qt_fixture.h"
+#include "ui/label.h"
+#include "ui/qt/form_peer.h"
+#include "ui/qt/realise.h"
+#include "ui/qt/style.h"
+#include "ui/qt/widgets.h"
+#include "ui/qt/window_placement.h"
+#include "ui/qt/zoom.h"
+#include "ui/static_text.h"
+
+#include <QDir>
+#include <QImage>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+#include <QWindow>
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <string>
+#include <vector>
+
+using qt_testing::QtWindowTest;
+using ui::qt::Zoom;
+
+namespace {
+
+const QString kScreenshots = QStringLiteral(TOVRANDEL_SCREENSHOT_DIR);
+
+std::vector<Zoom> everyZoom()
+{
+    std::vector<Zoom> all;
+    for (int cell = Zoom::kSmallestCell; cell <= Zoom::kLargestCell; ++cell)
+        all.push_back(Zoom(cell));
+    return all;
+}
+
+QString colourName(QRgb rgb)
+{
+    return QColor(rgb).name();
+}
+
+// Every pixel of a zoomed span maps back to the layout point it shows, so a
+// press lands where it is painted; board cells are exactly `cell` pixels.
+TEST(ZoomMapping, PixelsMapBackToTheLayoutPointTheyShow)
+{
+    EXPECT_EQ(Zoom(Zoom::kSmallestCell - 3).cell(), Zoom::kSmallestCell);
+    EXPECT_EQ(Zoom(Zoom::kLargestCell + 3).cell(), Zoom::kLargestCell);
+    for (const Zoom zoom : everyZoom()) {
+        SCOPED_TRACE(zoom.cell());
+        int wrong = 0;
+        for (int l = -40; l < 1100; ++l)
+            for (int p = zoom.toPixels(l); p < zoom.toPixels(l + 1); ++p)
+                wrong += zoom.toLayout(p) != l;
+        EXPECT_EQ(wrong, 0);
+        const int n = zoom.cell();
+        for (int k = 0; k < board::kCellCount; ++k) {
+            const QRect cell = zoom.toPixels(ui::Rect {
+                board::cellLeft(k), board::cellTop(k), board::kCellSize, board::kCellSize });
+            const int row = k / board::kSide, column = k % board::kSide;
+            ASSERT_EQ(cell, QRect(2 * n + column * n, 2 * n + row * n, n, n)) << k;
+        }
+    }
+    const Zoom layout;
+    EXPECT_TRUE(layout.isLayout());
+    for (int l = -5; l < 1100; ++l) {
+        ASSERT_EQ(layout.toPixels(l), l);
+        ASSERT_EQ(layout.toLayout(l), l);
+    }
+    const ui::Font f { "Calibri", 21, true, true, ui::clGreen };
+    EXPECT_EQ(layout.font(f), f);
+    EXPECT_EQ(Zoom(14).font(f).height, 19); // 19.6, rounded down
+}
+
+// The window of the layout with a menu bar of 18 and a frame of 2 x 23.
+QSize layoutWindow(Zoom z)
+{
+    return QSize(z.toPixels(1051) + 2, z.toPixels(762) + 18 + 23);
+}
+
+TEST(WindowPlacement, TheLargestZoomThatFitsTheFreeArea)
+{
+    struct Case {
+        QSize available;
+        int cell;
+    };
+    const std::vector<Case> cases = {
+        { { 3840, 2400 }, 15 }, // never larger than the layout by itself
+        { { 1920, 1200 }, 15 }, { { 1920, 1032 }, 15 }, // 1920 x 1080 with a taskbar
+        { { 1366, 768 }, 14 }, { { 1366, 740 }, 13 }, // with a panel
+        { { 1280, 720 }, 13 }, { { 1280, 660 }, 12 }, // with two panels
+        { { 1024, 600 }, Zoom::kSmallestCell }, // too small at any zoom
+        { { 0, 0 }, Zoom::kSmallestCell },
+        { { 900, 2000 }, 12 }, // a portrait screen: the width decides
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ui::qt::fittingZoom(c.available, layoutWindow).cell(), c.cell)
+            << c.available.width() << "x" << c.available.height();
+}
+
+TEST(WindowPlacement, MovedAsLittleAsNeededToLieInside)
+{
+    struct Case {
+        QRect frame;
+        QRect available;
+        QPoint placed;
+    };
+    const std::vector<Case> cases = {
+        { { 200, 146, 1053, 821 }, { 0, 0, 1920, 1200 }, { 200, 146 } }, // fits: stays
+        { { 200, 146, 985, 752 }, { 0, 0, 1366, 768 }, { 200, 16 } }, // up just enough
+        { { 200, 146, 985, 752 }, { 0, 28, 1366, 740 }, { 200, 28 } }, // below a top panel
+        { { -50, -20, 400, 300 }, { 0, 0, 1366, 768 }, { 0, 0 } }, // off the top-left
+        { { 1200, 600, 400, 300 }, { 0, 0, 1366, 768 }, { 966, 468 } }, // off the bottom-right
+        { { 200, 146, 845, 651 }, { 0, 0, 1024, 600 }, { 179, 0 } }, // too high: top on the area
+        { { 200, 146, 2000, 1500 }, { 1920, 0, 1366, 768 }, { 1920, 0 } }, // too large: top-left
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ui::qt::placeInside(c.frame, c.available), c.placed)
+            << c.frame.x() << "," << c.frame.y() << " in " << c.available.width() << "x"
+            << c.available.height();
+}
+
+class ZoomedWindowTest : public QtWindowTest {
+protected:
+    ui::qt::FormPeer& peer() { return *dynamic_cast<ui::qt::FormPeer*>(form->peer()); }
+    void zoomTo(Zoom zoom)
+    {
+        peer().setZoom(zoom);
+        peer().resizeWindow();
+        settle();
+    }
+    QImage boardImage()
+    {
+        settle();
+        return widget(*form->GroupBox3)->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    }
+};
+
+// The runs of equal pixels along a line of the board, as (colour, length).
+std::vector<std::pair<QRgb, int>> runs(const QImage& board, QPoint from, QPoint step, int count)
+{
+    std::vector<std::pair<QRgb, int>> out;
+    for (int i = 0; i < count; ++i) {
+        const QRgb p = board.pixel(from + i * step);
+        if (out.empty() || out.back().first != p)
+            out.push_back({ p, 0 });
+        ++out.back().second;
+    }
+    return out;
+}
+
+// At every zoom each cell is a square of `cell` pixels: an outline of equal
+// width round exactly its colour, every line between two cells as wide as
+// the next, and no board pixel blended.
+TEST_F(ZoomedWindowTest, CellsAreSquaresWithEqualLinesAtEveryZoom)
+{
+    struct PaintedCell {
+        int k;
+        ui::Color color;
+    };
+    const std::vector<PaintedCell> painted = {
+        { 44, ui::clGreen },
+        { 1980, ui::clMaroon },
+        { 2024, ui::clWindowFrame },
+        { 1012, ui::clMaroon },
+        { 1013, ui::clGreen },
+        { 1057, ui::clWindowFrame },
+    };
+    for (const PaintedCell& c : painted)
+        PlayerGrid[c.k]->setBrushColor(c.color);
+    const QRgb highlight = ui::qt::resolveColor(ui::clHighlight).rgb();
+    for (const Zoom zoom : everyZoom()) {
+        SCOPED_TRACE(zoom.cell());
+        zoomTo(zoom);
+        const QImage board = boardImage();
+        const int n = zoom.cell();
+        ASSERT_EQ(board.size(), zoom.toPixels(form->GroupBox3->bounds()).size());
+        if (n == Zoom::kSmallestCell || n == Zoom::kLargestCell) {
+            QDir().mkpath(kScreenshots);
+            window->grab().save(kScreenshots + QStringLiteral("/window-zoom-%1.png").arg(n));
+        }
+        const int line = std::max(2, int(std::lround(2.0 * n / 15)));
+        const int before = line / 2, after = line - before;
+
+        auto colourOf = [&](int k) {
+            for (const PaintedCell& c : painted)
+                if (c.k == k)
+                    return ui::qt::resolveColor(c.color).rgb();
+            return highlight;
+        };
+        int wrong = 0;
+        QString first;
+        for (int k = 0; k < board::kCellCount; ++k) {
+            const QPoint at(2 * n + (k % board::kSide) * n, 2 * n + (k / board::kSide) * n);
+            const QRgb fill = colourOf(k);
+            for (int dy = 0; dy < n; ++dy)
+                for (int dx = 0; dx < n; ++dx) {
+                    const bool outline
+                        = dx < before || dx >= n - after || dy < before || dy >= n - after;
+                    const QRgb expected = outline ? qRgb(0, 0, 0) : fill;
+                    const QRgb seen = board.pixel(at + QPoint(dx, dy));
+                    if (seen != expected && !wrong++)
+                        first = QStringLiteral("cell %1 at +%2,+%3 is %4, not %5")
+                                    .arg(k)
+                                    .arg(dx)
+                                    .arg(dy)
+                                    .arg(colourName(seen), colourName(expected));
+                }
+        }
+        EXPECT_EQ(wrong, 0) << first.toStdString();
+
+        // Across and down through the middle: the lines between cells, then
+        // the fills, all equal.
+        const int middle = 2 * n + 22 * n + n / 2;
+        for (const auto& l : { runs(board, { 2 * n, middle }, { 1, 0 }, 45 * n),
+                 runs(board, { middle, 2 * n }, { 0, 1 }, 45 * n) }) {
+            ASSERT_EQ(l.size(), 2u * 45 + 1);
+            for (std::size_t i = 1; i + 1 < l.size(); ++i)
+                EXPECT_EQ(l[i].second, i % 2 ? n - line : line) << "run " << i;
+        }
+    }
+}
+
+// Every caption, at every zoom and on desktops scaled by 1, 1.5 and 2, loses
+// no ink to its clip; buttons, group boxes and the rules text hold their
+// texts.
+TEST_F(ZoomedWindowTest, EveryTextFitsAtEveryZoom)
+{
+    const std::vector<const ui::Control*> all = qt_testing::allControls(*form);
+    for (const Zoom zoom : everyZoom()) {
+        SCOPED_TRACE(zoom.cell());
+        zoomTo(zoom);
+        for (const ui::Control* c : all) {
+            if (c->caption().empty())
+                continue;
+            const QFont font = ui::qt::toQFont(zoom.font(c->font()));
+            const QString caption = ui::qt::toQString(c->caption());
+            const QString shown = ui::qt::withoutMnemonic(caption);
+            const QRect zoomed = zoom.toPixels(c->bounds());
+            const QFontMetrics fm(font);
+            if (dynamic_cast<const ui::Label*>(c) || dynamic_cast<const ui::StaticText*>(c)) {
+                const int room = 8;
+                const QRect box(QPoint(room, room), zoomed.size());
+                const int m = ui::qt::kLabelOverhang;
+                const QRect clip = box.adjusted(-m, -m, m, m);
+                for (const double scale : { 1.0, 1.5, 2.0 }) {
+                    const QSize size
+                        = (box.size() + QSize(2 * room, 2 * room)) * scale + QSize(2, 2);
+                    for (const double shift : { 0.0, 0.5 }) {
+                        if (scale == 1.0 && shift > 0)
+                            continue;
+                        auto draw = [&](bool clipped) {
+                            QImage image(size, QImage::Format_ARGB32);
+                            image.setDevicePixelRatio(scale);
+                            image.fill(Qt::transparent);
+                            QPainter p(&image);
+                            p.translate(shift / scale, shift / scale);
+                            if (clipped) {
+                                ui::qt::drawCaption(p, box, clip, font, Qt::black, caption);
+                            } else {
+                                p.setFont(font);
+                                p.drawText(
+                                    box.translated(ui::qt::captionOffset(font, shown, box.size())),
+                                    Qt::AlignLeft | Qt::AlignTop | Qt::TextShowMnemonic
+                                        | Qt::TextDontClip,
+                                    caption);
+                            }
+                            return image;
+                        };
+                        EXPECT_TRUE(draw(true) == draw(false))
+                            << c->name() << " \"" << c->caption() << "\" at " << scale;
+                    }
+                }
+            } else if (dynamic_cast<const ui::Button*>(c)) {
+                auto* button = qobject_cast<QPushButton*>(widget(*c));
+                ASSERT_TRUE(button);
+                const int icon = button->icon().isNull() ? 0 : button->iconSize().width() + 4;
+                EXPECT_LE(fm.horizontalAdvance(shown) + icon + 2 * 8, zoomed.width()) << c->name();
+                EXPECT_LE(fm.height() + 2 * 3, zoomed.height()) << c->name();
+            } else if (dynamic_cast<const ui::GroupBox*>(c)) {
+                const int left = zoom.toPixels(8);
+                EXPECT_LE(left + fm.horizontalAdvance(shown) + 2, zoomed.width() - left)
+                    << c->name();
+            }
+        }
+        auto* memo = qobject_cast<QPlainTextEdit*>(widget(*form->Memo1));
+        ASSERT_TRUE(memo);
+        const QFontMetrics fm(memo->font());
+        int widest = 0;
+        for (const std::string& line : form->Memo1->lines())
+            widest = std::max(widest, fm.horizontalAdvance(ui::qt::toQString(line)));
+        const int chrome = 2 * (memo->frameWidth() + int(memo->document()->documentMargin()));
+        EXPECT_LE(widest + chrome, memo->width());
+        EXPECT_LE(int(form->Memo1->lineCount()) * fm.lineSpacing() + chrome, memo->height())
+            << "the rules text loses its last line";
+    }
+}
+
+// A press anywhere on a zoomed cell reaches that cell, one just beside the
+// board none.
+TEST_F(ZoomedWindowTest, APressReachesTheCellUnderThePointerAtEveryZoom)
+{
+    std::vector<int> pressed;
+    for (ui::Shape* cell : PlayerGrid)
+        cell->onMouseDown = [&pressed](ui::Control* sender, ui::MouseButton, ui::ShiftState, int,
+                                int) { pressed.push_back(sender->tag()); };
+    form->GroupBox3->setEnabled(true);
+    auto pressAt = [&](QPoint p) -> std::optional<int> {
+        pressed.clear();
+        mousePress(*form->GroupBox3, p);
+        mouseRelease(*form->GroupBox3, p);
+        EXPECT_LE(pressed.size(), 1u);
+        return pressed.empty() ? std::nullopt : std::optional<int>(pressed.back());
+    };
+    for (const Zoom zoom : everyZoom()) {
+        SCOPED_TRACE(zoom.cell());
+        zoomTo(zoom);
+        const int n = zoom.cell();
+        for (const int k : { 0, 44, 1012, 1980, 2024 }) {
+            const QPoint at(2 * n + (k % board::kSide) * n, 2 * n + (k / board::kSide) * n);
+            for (const QPoint d : { QPoint(0, 0), QPoint(n - 1, 0), QPoint(0, n - 1),
+                     QPoint(n - 1, n - 1), QPoint(n / 2, n / 2) })
+                EXPECT_EQ(pressAt(at + d), k) << "at +" << d.x() << ",+" << d.y();
+        }
+        EXPECT_EQ(pressAt({ 2 * n - 1, 2 * n - 1 }), std::nullopt);
+        EXPECT_EQ(pressAt({ 47 * n, 47 * n }), std::nullopt);
+    }
+}
+
+// Ctrl+Plus and Ctrl+Minus step through the cell sizes and stop at either
+// end; Ctrl+0 returns to the size that fits the screen. The window takes
+// the size of its zoomed client area and stays inside the screen.
+TEST_F(ZoomedWindowTest, ZoomKeysStepThroughTheCellSizes)
+{
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    QWidget* client = ui::qt::clientWidgetOf(*form);
+    auto key = [&](Qt::Key k) {
+        QTest::keyClick(window->windowHandle(), k, Qt::ControlModifier);
+        settle();
+        const Zoom zoom = peer().zoom();
+        EXPECT_EQ(client->size(), QSize(zoom.toPixels(1051), zoom.toPixels(762))) << zoom.cell();
+        EXPECT_TRUE(window->screen()->availableGeometry().contains(window->frameGeometry()))
+            << zoom.cell();
+        return zoom.cell();
+    };
+    EXPECT_EQ(peer().zoom().cell(), 15);
+    EXPECT_EQ(key(Qt::Key_Plus), 16);
+    EXPECT_EQ(key(Qt::Key_Equal), 17);
+    for (int cell = 18; cell <= Zoom::kLargestCell; ++cell)
+        EXPECT_EQ(key(Qt::Key_Plus), cell);
+    EXPECT_EQ(key(Qt::Key_Plus), Zoom::kLargestCell);
+    EXPECT_EQ(key(Qt::Key_0), 15);
+    for (int cell = 14; cell >= Zoom::kSmallestCell; --cell)
+        EXPECT_EQ(key(Qt::Key_Minus), cell);
+    EXPECT_EQ(key(Qt::Key_Minus), Zoom::kSmallestCell);
+    EXPECT_EQ(key(Qt::Key_0), 15);
+    EXPECT_EQ(window->frameGeometry().topLeft(), QPoint(200, 146));
+}
+
+} // namespace
