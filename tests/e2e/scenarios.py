@@ -16,6 +16,7 @@ from tovrandel_e2e import (  # noqa: E402
     BUTTON1,
     BUTTON2,
     CELLS,
+    BoardSeen,
     CL_BLACK,
     CL_GREEN,
     CL_MAROON,
@@ -46,6 +47,7 @@ from tovrandel_e2e import (  # noqa: E402
     no_cursor,
     rgb,
     wait_file,
+    wait_until,
 )
 
 # The hidden fleet of the prepared game, touching all four corners.
@@ -891,6 +893,184 @@ def keyboard_whole_game(program, work, shots):
            "the same bytes", "other bytes")
 
 
+# --- (13) the whole board on real screens ---------------------------------------
+
+# Each case: the screen, the desktop's scale, the panels (top, bottom) that
+# openbox keeps free, and whether the whole window fits at some zoom (on
+# 1024 x 600 it cannot: only its place is checked), and whether it fits at
+# the layout's size, so that nothing may change.
+SCREENS = {
+    "screen_1366x768": ((1366, 768), None, (0, 0), True, False),
+    "screen_1024x600": ((1024, 600), None, (24, 0), False, False),
+    "screen_2560x1440_scale2": ((2560, 1440), "2", (0, 0), True, False),
+    "screen_1920x1080_scale1_5": ((1920, 1080), "1.5", (0, 48), True, False),
+    "screen_1920x1200": ((1920, 1200), None, (0, 0), True, True),
+}
+
+
+def layout_size_reference(program, work):
+    """The client area as the program draws it on a screen where it fits
+    without a window manager, as before there was a zoom: the reference for
+    the unchanged case."""
+    sub = os.path.join(work, "reference")
+    with XServer(sub) as xs, Game(xs, program, sub) as g:
+        g.focus(g.window)
+        xs.xdotool("mousemove", 0, 0)
+        g.wait_shot("the reference window painted", grid_in_place(g.highlight))
+        return g.screenshot(client_known=False)
+
+
+def whole_board(name):
+    size, scale, panels, fits, unchanged = SCREENS[name]
+
+    def scenario(program, work, shots):
+        reference = layout_size_reference(program, work) if unchanged else None
+        env = {"QT_SCALE_FACTOR": scale} if scale else {}
+        s = float(scale or 1)
+        with XServer(work, screen=size, window_manager=True, panels=panels) as xs, Game(
+                xs, program, work, shots, env=env, at_layout_size=False) as g:
+            screen_w, screen_h = size
+            top, bottom = panels
+
+            def settled():
+                """The window once openbox has framed it and it stays put."""
+                a = g.describe(g.window.id)
+                time.sleep(0.2)
+                b = g.describe(g.window.id)
+                ext = xs.frame_extents(g.window.id)
+                same = a and b and (a.x, a.y, a.w, a.h) == (b.x, b.y, b.w, b.h)
+                return (b, ext) if same and any(ext) else None
+
+            def check_place(what, whole=fits):
+                g.window, (fl, fr, ft, fb) = wait_until("the framed window to settle", settled)
+                frame = (g.window.x - fl, g.window.y - ft,
+                         g.window.x + g.window.w + fr, g.window.y + g.window.h + fb)
+                log(f"{what}: {g.window}, frame {frame}")
+                if whole:
+                    expect(frame[0] >= 0 and frame[1] >= top and frame[2] <= screen_w
+                           and frame[3] <= screen_h - bottom,
+                           f"{what}: the window with its frame inside the free screen",
+                           f"inside 0,{top} .. {screen_w},{screen_h - bottom}", frame)
+                else:
+                    expect(frame[0] >= 0 and frame[1] >= top,
+                           f"{what}: the window's top-left on the free screen",
+                           f">= 0,{top}", frame[:2])
+                return frame
+
+            def board_now(what, whole=fits):
+                shot = g.screenshot()
+                board = BoardSeen(shot)
+                left, top_, right, bottom_ = board.outer()
+                ox, oy = g.window.x, g.window.y
+                inside = (ox + left >= 0 and oy + top_ >= 0 and ox + right <= screen_w
+                          and oy + bottom_ <= screen_h)
+                if whole:
+                    expect(inside, f"{what}: all 2,025 cells on the screen",
+                           f"inside {screen_w}x{screen_h}",
+                           (ox + left, oy + top_, ox + right, oy + bottom_), shot)
+                else:
+                    expect(ox + left >= 0 and oy + top_ >= 0,
+                           f"{what}: the board's top-left on the screen", ">= 0,0",
+                           (ox + left, oy + top_), shot)
+                return board
+
+            frame = check_place("opened")
+            board = board_now("opened")
+            fitted = board.cell_size(s)
+            log(f"cells of {fitted[0]} x {fitted[1]} pixels (before the desktop's scale)")
+            if fits:  # else the screen cuts the board's bottom rows off
+                expect(fitted[0] == fitted[1], "square cells", "equal", fitted)
+            xs.run("import", "-window", "root", os.path.join(shots, f"{name}.png"))
+
+            if reference is not None:
+                expect(frame[:2] == (200, 146), "the unchanged window's place", (200, 146),
+                       frame[:2])
+                expect(fitted == (15, 15), "the unchanged cell size", (15, 15), fitted)
+                xs.xdotool("mousemove", 0, 0)
+                now = g.wait_shot("the window painted", lambda shot: True)
+                now.client_y = reference.client_y = 0
+                same = (now.width, now.height) == (reference.width, reference.height)
+                expect(same and now.pixels == reference.pixels,
+                       "the window pixel for pixel as without a zoom",
+                       f"{reference.width}x{reference.height} like {reference.path}",
+                       f"{now.width}x{now.height}, first difference at "
+                       + str(first_difference(now, reference, (0, 0, reference.width,
+                                                                 reference.height))
+                             if same else "-"), now)
+            if not fits:
+                g.close()
+                return
+
+            # Starten, from the keyboard: Alt+S, the first item.
+            xs.xdotool("windowactivate", "--sync", g.window.id, check=False)
+            g.keys("alt+s")
+            time.sleep(0.3)
+            g.keys("Return")
+            shot_so_far = set()
+
+            def shoot(k, what):
+                x, y = board.centre(k)
+                xs.xdotool("mousemove", g.window.x + round(x), g.window.y + round(y),
+                           "mousedown", 1, "mouseup", 1)
+                shot_so_far.add(k)
+
+                def condition(shot):
+                    turned = board.turned(shot)
+                    if turned == shot_so_far:
+                        return True
+                    return (f"cells turned: {sorted(turned - shot_so_far)[:5]},"
+                            f" not turned: {sorted(shot_so_far - turned)[:5]}")
+
+                g.wait_shot(f"{what}: the shot at {cell_name(k)} turns exactly that cell",
+                            condition)
+
+            # The first shot may come before the game has started.
+            wait_until("the game to start", lambda: (
+                xs.xdotool("mousemove", g.window.x + board.centre(0)[0],
+                           g.window.y + board.centre(0)[1], "mousedown", 1, "mouseup", 1),
+                0 in board.turned(g.screenshot()))[1])
+            shot_so_far.add(0)
+            for k in (44, 1980, 2024, 1012):
+                shoot(k, f"at {fitted[0]} pixels a cell")
+
+            # The zoom keys, each followed by a shot under the pointer.
+            steps = (("ctrl+plus", fitted[0] + 1), ("ctrl+minus", fitted[0]),
+                     ("ctrl+minus", fitted[0] - 1), ("ctrl+0", fitted[0]))
+            for i, (key, cells) in enumerate(steps):
+                if cells < 12:
+                    continue
+                g.keys(key)
+
+                def resized():
+                    b = BoardSeen(g.screenshot())
+                    return b if b.cell_size(s) == (cells, cells) else None
+
+                wait_until(f"{key} to show cells of {cells} pixels", resized)
+                # Larger than the fitted size the window may reach beyond the
+                # screen; its top-left stays on it.
+                check_place(f"after {key}", whole=cells <= fitted[0])
+                board = board_now(f"after {key}", whole=cells <= fitted[0])
+                shoot(460 + 7 * i, f"after {key}")
+
+            if name == "screen_1366x768":
+                # A panel of 60 pixels appears at the top: the window fits
+                # itself to what is left.
+                xs.set_panels(60, 0)
+                top = 60
+
+                def refitted():
+                    b = BoardSeen(g.screenshot())
+                    return b if b.cell_size(s) == (fitted[0] - 1,) * 2 else None
+
+                wait_until("the window to fit below the new panel", refitted)
+                check_place("below a new panel")
+                board = board_now("below a new panel")
+                shoot(1500, "below a new panel")
+            g.close()
+
+    return scenario
+
+
 SCENARIOS = {
     "whole_game": whole_game,
     "save_reset_open": save_reset_open,
@@ -907,6 +1087,7 @@ SCENARIOS = {
     "tab_cycle": tab_cycle,
     "keyboard_whole_game": keyboard_whole_game,
 }
+SCENARIOS.update({name: whole_board(name) for name in SCREENS})
 
 if __name__ == "__main__":
     sys.exit(main(SCENARIOS))

@@ -221,11 +221,14 @@ def first_difference(a, b, rect):
 class XServer:
     """A virtual X server of our own on a display number it picks itself, so
     tests can run side by side; without a window manager unless asked for
-    one (openbox)."""
+    one (openbox). `screen` is its size; `panels` (top, bottom) are pixels
+    that openbox keeps free as a desktop's panels would."""
 
-    def __init__(self, work=None, window_manager=False):
+    def __init__(self, work=None, window_manager=False, screen=(1280, 1024), panels=None):
         self.work = work
         self.window_manager = window_manager
+        self.screen_size = screen
+        self.panels = panels
         self.wm = None
         self.wm_home = None
 
@@ -241,7 +244,7 @@ class XServer:
                 str(w),
                 "-screen",
                 "0",
-                "1280x1024x24",
+                "%dx%dx24" % self.screen_size,
                 "-dpi",
                 "96",
                 "-nolisten",
@@ -280,7 +283,8 @@ class XServer:
 
     def start_window_manager(self):
         """Runs openbox on this server, with its stock settings (none of the
-        user's), and waits until it manages the screen."""
+        user's) or, given panels, with a configuration of the run's own that
+        keeps them free; waits until it manages the screen."""
         if not shutil.which("openbox"):
             raise Skipped("openbox is not installed (scripts/install-deps.sh installs it)")
         # Whatever openbox keeps goes into the run's folder, not the user's home.
@@ -290,7 +294,13 @@ class XServer:
         else:
             home = self.wm_home = tempfile.mkdtemp(prefix="openbox-")
         env = dict(self.env, HOME=home, XDG_CONFIG_HOME=os.path.join(home, "config"))
-        self.wm = subprocess.Popen(["openbox", "--sm-disable"], env=env,
+        self.wm_env = env
+        command = ["openbox", "--sm-disable"]
+        if self.panels is not None:
+            self.wm_rc = os.path.join(home, "rc.xml")
+            self._write_openbox_config()
+            command += ["--config-file", self.wm_rc]
+        self.wm = subprocess.Popen(command, env=env,
                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
         def managing():
@@ -300,6 +310,31 @@ class XServer:
             return "window id" in out
 
         wait_until("openbox to manage the screen", managing)
+
+    def _write_openbox_config(self):
+        top, bottom = self.panels
+        with open(self.wm_rc, "w") as f:
+            f.write(
+                '<?xml version="1.0" encoding="UTF-8"?>\n'
+                '<openbox_config xmlns="http://openbox.org/3.4/rc">\n'
+                f"  <margins><top>{top}</top><bottom>{bottom}</bottom>"
+                "<left>0</left><right>0</right></margins>\n"
+                "</openbox_config>\n"
+            )
+
+    def set_panels(self, top, bottom):
+        """Changes the free area of the running desktop, as a panel that
+        appears or grows would (openbox started with panels)."""
+        self.panels = (top, bottom)
+        self._write_openbox_config()
+        subprocess.run(["openbox", "--reconfigure"], env=self.wm_env, check=True, timeout=30,
+                       capture_output=True)
+
+    def frame_extents(self, wid):
+        """The window manager's frame round a window: left, right, top, bottom."""
+        out = self.run("xprop", "-id", str(wid), "_NET_FRAME_EXTENTS", check=False) or ""
+        m = re.search(r"=\s*(\d+),\s*(\d+),\s*(\d+),\s*(\d+)", out)
+        return tuple(int(v) for v in m.groups()) if m else (0, 0, 0, 0)
 
     def __exit__(self, kind, value, tb):
         if self.work and kind is not None and issubclass(kind, Failure):
@@ -344,8 +379,14 @@ class Window:
 class Game:
     """The running program on an XServer."""
 
-    def __init__(self, xs, program, workdir, shots_dir=None, args=()):
+    def __init__(self, xs, program, workdir, shots_dir=None, args=(), env=None,
+                 at_layout_size=True):
+        """env: more environment for the program. at_layout_size: the window
+        shows the layout's pixels, so the helpers below that work in layout
+        coordinates apply."""
         self.xs = xs
+        self.extra_env = env or {}
+        self.at_layout_size = at_layout_size
         self.program = program
         self.args = list(args)
         self.workdir = workdir
@@ -367,7 +408,8 @@ class Game:
         runtime = os.path.join(self.workdir, "runtime")
         os.makedirs(self.config_dir, exist_ok=True)
         os.makedirs(runtime, mode=0o700, exist_ok=True)
-        env = dict(self.xs.env, XDG_CONFIG_HOME=self.config_dir, XDG_RUNTIME_DIR=runtime)
+        env = dict(self.xs.env, XDG_CONFIG_HOME=self.config_dir, XDG_RUNTIME_DIR=runtime,
+                   **self.extra_env)
         self.proc = subprocess.Popen(
             [self.program] + self.args,
             env=env,
@@ -377,7 +419,8 @@ class Game:
             stderr=subprocess.STDOUT,
         )
         self.window = wait_until('the window "Form1"', self._find_form)
-        self.calibrate()
+        if self.at_layout_size:
+            self.calibrate()
         return self
 
     def program_output(self):
@@ -402,18 +445,16 @@ class Game:
         return self.describe(ids[0]) if ids else None
 
     def describe(self, wid):
-        geo = self.xs.xdotool("getwindowgeometry", "--shell", wid, check=False)
-        vals = dict(line.split("=", 1) for line in geo.split() if "=" in line)
-        if not {"X", "Y", "WIDTH", "HEIGHT"} <= vals.keys():
+        # xwininfo, not xdotool: under a window manager xdotool counts the
+        # frame into the position twice.
+        info = self.xs.run("xwininfo", "-id", str(wid), check=False) or ""
+        vals = dict(re.findall(r"^\s*(Absolute upper-left [XY]|Width|Height):\s*(-?\d+)", info,
+                               re.MULTILINE))
+        keys = ("Absolute upper-left X", "Absolute upper-left Y", "Width", "Height")
+        if not set(keys) <= vals.keys():
             return None
-        return Window(
-            wid,
-            int(vals["X"]),
-            int(vals["Y"]),
-            int(vals["WIDTH"]),
-            int(vals["HEIGHT"]),
-            self.window_name(wid),
-        )
+        x, y, w, h = (int(vals[k]) for k in keys)
+        return Window(wid, x, y, w, h, self.window_name(wid))
 
     def window_name(self, wid):
         out = subprocess.run(
@@ -665,6 +706,62 @@ class Game:
         self.keys(answer_key)
         self.wait_gone('the question "Bestätigung" to close', box.id)
         return box
+
+
+# --- the board at any size ------------------------------------------------------
+
+
+class BoardSeen:
+    """The board as a screenshot of the window shows it, at whatever zoom and
+    desktop scale: found from its unshot cells, which all show one colour
+    (`fill`) inside black lines. Positions are in screenshot pixels."""
+
+    def __init__(self, shot):
+        self.shot = shot
+        w, h = shot.width, shot.height
+        # Left of the board lie only the controls; a row through the middle
+        # of the board crosses every column.
+        y = h * 6 // 10
+        line = [shot.pixel(x, y) for x in range(w * 3 // 10, w)]
+        counts = {}
+        for c in line:
+            if c != CL_BLACK:
+                counts[c] = counts.get(c, 0) + 1
+        if not counts:
+            raise Failure(f"no board in {shot.path}")
+        self.fill = max(counts, key=counts.get)
+        xs = [w * 3 // 10 + i for i, c in enumerate(line) if c == self.fill]
+        self.left, self.right = xs[0], xs[-1]
+        x = (self.left + self.right) // 2
+        ys = [yy for yy in range(h) if shot.pixel(x, yy) == self.fill]
+        self.top, self.bottom = ys[0], ys[-1]
+        # The first fill and the line after it give the cell's size.
+        fill_w = next(i for i in range(self.left, self.right) if shot.pixel(i, y) != self.fill)
+        self.fill_width = fill_w - self.left
+        self.pitch_x = (self.right - self.left + 1 - self.fill_width) / (BOARD_SIDE - 1)
+        fill_h = next(i for i in range(self.top, self.bottom) if shot.pixel(x, i) != self.fill)
+        self.fill_height = fill_h - self.top
+        self.pitch_y = (self.bottom - self.top + 1 - self.fill_height) / (BOARD_SIDE - 1)
+
+    def centre(self, k):
+        row, col = divmod(k, BOARD_SIDE)
+        return (round(self.left + col * self.pitch_x + (self.fill_width - 1) / 2),
+                round(self.top + row * self.pitch_y + (self.fill_height - 1) / 2))
+
+    def cell_size(self, scale=1.0):
+        """Pixels per cell of the desktop (before its scale), as whole ones."""
+        return round(self.pitch_x / scale), round(self.pitch_y / scale)
+
+    def outer(self):
+        """The board's cells with their outlines: left, top, right, bottom."""
+        line_x = self.pitch_x - self.fill_width
+        line_y = self.pitch_y - self.fill_height
+        return (self.left - line_x / 2, self.top - line_y / 2,
+                self.right + line_x / 2, self.bottom + line_y / 2)
+
+    def turned(self, shot):
+        """The cells that no longer show the unshot colour at their centres."""
+        return {k for k in range(CELLS) if shot.pixel(*self.centre(k)) != self.fill}
 
 
 # --- checks --------------------------------------------------------------------
