@@ -16,13 +16,18 @@ done
 
 # Xvfb picks a free display itself and writes its number once it is ready,
 # so a server already running elsewhere can neither clash nor be measured.
+xvfb=
 fifo=$(mktemp -u)
-mkfifo "$fifo"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
-xvfb=$!
 trap 'kill $xvfb 2>/dev/null; rm -f "$fifo"' EXIT
-read -r -t 10 number <"$fifo" || { echo "Xvfb did not start" >&2; exit 1; }
-export DISPLAY=:$number
+start_xvfb() { # WxH
+  [ -z "$xvfb" ] || { kill "$xvfb"; wait "$xvfb" 2>/dev/null || true; }
+  rm -f "$fifo"
+  mkfifo "$fifo"
+  Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
+  xvfb=$!
+  read -r -t 10 number <"$fifo" || { echo "Xvfb did not start" >&2; exit 1; }
+  export DISPLAY=:$number
+}
 
 median() { sort -n | awk '{a[NR]=$1} END {print (NR%2 ? a[(NR+1)/2] : (a[NR/2]+a[NR/2+1])/2)}'; }
 
@@ -32,17 +37,27 @@ measure() { # title x y program -> "ms kib" lines
 
 # A pixel inside the board's bottom-right cell, and one of the minimal
 # window's background, both far from the top-left so the whole window is up.
+start_xvfb 1280x1024
 game_runs=$(measure Form1 1001 740 "$game")
 minimal_runs=$(measure Minimal 1001 740 "$minimal")
+# On a laptop's 1366 x 768 the window opens zoomed to 14 pixels a cell; the
+# same cell lies at 934, 690.
+start_xvfb 1366x768
+zoomed_runs=$(measure Form1 934 690 "$game")
 
 game_ms=$(cut -d' ' -f1 <<<"$game_runs" | median)
 game_kib=$(cut -d' ' -f2 <<<"$game_runs" | median)
 min_ms=$(cut -d' ' -f1 <<<"$minimal_runs" | median)
 min_kib=$(cut -d' ' -f2 <<<"$minimal_runs" | median)
+zoomed_ms=$(cut -d' ' -f1 <<<"$zoomed_runs" | median)
+zoomed_kib=$(cut -d' ' -f2 <<<"$zoomed_runs" | median)
 
-awk -v gm="$game_ms" -v gk="$game_kib" -v mm="$min_ms" -v mk="$min_kib" 'BEGIN {
-  printf "%-16s %12s %14s\n", "", "start-up ms", "resident MiB"
-  printf "%-16s %12.1f %14.1f\n", "tovrandel", gm, gk / 1024
-  printf "%-16s %12.1f %14.1f\n", "minimal window", mm, mk / 1024
+awk -v gm="$game_ms" -v gk="$game_kib" -v mm="$min_ms" -v mk="$min_kib" \
+    -v zm="$zoomed_ms" -v zk="$zoomed_kib" 'BEGIN {
+  printf "%-28s %12s %14s\n", "", "start-up ms", "resident MiB"
+  printf "%-28s %12.1f %14.1f\n", "tovrandel", gm, gk / 1024
+  printf "%-28s %12.1f %14.1f\n", "minimal window", mm, mk / 1024
+  printf "%-28s %12.1f %14.1f\n", "tovrandel zoomed, 1366x768", zm, zk / 1024
   printf "ratio start-up %.2f (budget 1.30), extra memory %.1f MiB (budget 10)\n", gm / mm, (gk - mk) / 1024
+  printf "zoomed start-up %.2f of the unzoomed one (budget 1.00)\n", zm / gm
 }'

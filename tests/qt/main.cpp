@@ -44,7 +44,8 @@ QString qtTestConfigHome()
     return configHome->path();
 }
 
-// A screen of 3840 x 2400 pixels at 96 dpi.
+// A screen of 3840 x 2400 pixels at 96 dpi, and right of it a laptop's of
+// 1366 x 768, on which the window must shrink to fit.
 bool useLargeOffscreenScreen(const QString& folder)
 {
     const QString path = folder + QStringLiteral("/offscreen.json");
@@ -52,7 +53,9 @@ bool useLargeOffscreenScreen(const QString& folder)
     if (!file.open(QIODevice::WriteOnly))
         return false;
     file.write(R"({"screens": [{"name": "large", "x": 0, "y": 0, "width": 3840,
-        "height": 2400, "logicalDpi": 96, "logicalBpi": 96, "dpr": 1}]})");
+        "height": 2400, "logicalDpi": 96, "logicalBpi": 96, "dpr": 1},
+        {"name": "laptop", "x": 3840, "y": 0, "width": 1366, "height": 768,
+        "logicalDpi": 96, "logicalBpi": 96, "dpr": 1}]})");
     file.close();
     qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(path));
     return true;

@@ -13,6 +13,7 @@
 #include "ui/static_text.h"
 
 #include <QDir>
+#include <QGuiApplication>
 #include <QImage>
 #include <QMainWindow>
 #include <QMenuBar>
@@ -364,6 +365,36 @@ TEST_F(ZoomedWindowTest, ZoomKeysStepThroughTheCellSizes)
     EXPECT_EQ(key(Qt::Key_Minus), Zoom::kSmallestCell);
     EXPECT_EQ(key(Qt::Key_0), 15);
     EXPECT_EQ(window->frameGeometry().topLeft(), QPoint(200, 146));
+}
+
+// Moved to a smaller screen the window fits itself to it, and back on the
+// large one it shows the layout's size again.
+TEST_F(ZoomedWindowTest, AnotherScreenFitsTheWindowAgain)
+{
+    QScreen* large = nullptr;
+    QScreen* laptop = nullptr;
+    for (QScreen* s : QGuiApplication::screens())
+        (s->name() == QStringLiteral("laptop") ? laptop : large) = s;
+    ASSERT_TRUE(laptop && large);
+    struct Step {
+        QScreen* screen;
+        QPoint to;
+        int cell;
+    };
+    for (const Step& step : { Step { laptop, laptop->geometry().topLeft() + QPoint(100, 100), 14 },
+             Step { large, QPoint(200, 146), 15 } }) {
+        window->move(step.to);
+        for (int i = 0; i < 100 && window->screen() != step.screen; ++i)
+            settle();
+        settle();
+        const std::string name = step.screen->name().toStdString();
+        ASSERT_EQ(window->screen(), step.screen) << name;
+        EXPECT_EQ(peer().zoom().cell(), step.cell) << name;
+        const QRect frame = window->frameGeometry();
+        EXPECT_TRUE(step.screen->availableGeometry().contains(frame))
+            << name << ": " << frame.x() << "," << frame.y() << " " << frame.width() << "x"
+            << frame.height();
+    }
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include <QScreen>
 #include <QShortcut>
 #include <QWindow>
+#include <algorithm>
 
 namespace ui::qt {
 
@@ -117,8 +118,32 @@ void WindowFitter::watchScreen(QScreen* s)
     watched_ = s;
     if (!s)
         return;
-    available_ = connect(s, &QScreen::availableGeometryChanged, this, &WindowFitter::fit);
-    geometry_ = connect(s, &QScreen::geometryChanged, this, &WindowFitter::fit);
+    available_ = connect(s, &QScreen::availableGeometryChanged, this, [this] { fitLater(); });
+    geometry_ = connect(s, &QScreen::geometryChanged, this, [this] { fitLater(); });
+}
+
+void WindowFitter::fitLater(Refit what)
+{
+    // Not in the middle of the move or the change that asks for it: Qt
+    // would finish that with the window's old geometry.
+    if (pending_ != Refit::None) {
+        pending_ = std::max(pending_, what);
+        return;
+    }
+    pending_ = what;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            const Refit what = pending_;
+            pending_ = Refit::None;
+            if (what == Refit::Zoom) {
+                fit();
+            } else {
+                frame_ = frameMargins();
+                placeInsideScreen();
+            }
+        },
+        Qt::QueuedConnection);
 }
 
 bool WindowFitter::eventFilter(QObject* watched, QEvent* event)
@@ -130,31 +155,17 @@ bool WindowFitter::eventFilter(QObject* watched, QEvent* event)
         if (QWindow* handle = peer_.window()->windowHandle(); handle && !screenChanged_) {
             screenChanged_ = connect(handle, &QWindow::screenChanged, this, [this](QScreen* s) {
                 watchScreen(s);
-                fit();
+                fitLater();
             });
             watchScreen(handle->screen());
         }
         break;
     case QEvent::Move:
     case QEvent::Resize:
-        // The window manager has framed the window: fit it with its frame,
-        // once Qt has taken in the whole change.
-        if (!refitting_ && frameMargins() != frame_) {
-            refitting_ = true;
-            QMetaObject::invokeMethod(
-                this,
-                [this] {
-                    refitting_ = false;
-                    // A zoom the player chose stays; only the place follows.
-                    if (peer_.zoom() == fitted_) {
-                        fit();
-                    } else {
-                        frame_ = frameMargins();
-                        placeInsideScreen();
-                    }
-                },
-                Qt::QueuedConnection);
-        }
+        // The window manager has framed the window: fit it with its frame.
+        // A zoom the player chose by then stays; only the place follows.
+        if (frameMargins() != frame_)
+            fitLater(peer_.zoom() == fitted_ ? Refit::Zoom : Refit::Place);
         break;
     default:
         break;

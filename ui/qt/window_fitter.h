@@ -39,11 +39,14 @@ private:
     void showAt(Zoom zoom);
     void placeInsideScreen();
     void watchScreen(QScreen* screen);
+    // What a fit still to come does; the most asked for wins.
+    enum class Refit { None, Place, Zoom };
+    void fitLater(Refit what = Refit::Zoom);
 
     FormPeer& peer_;
     Zoom fitted_;
     QMargins frame_;
-    bool refitting_ = false;
+    Refit pending_ = Refit::None;
     QPointer<QScreen> watched_;
     QMetaObject::Connection available_;
     QMetaObject::Connection geometry_;
