@@ -22,7 +22,7 @@ FormPeer::FormPeer(ui::Form& form)
 
 FormPeer::~FormPeer()
 {
-    delete fitter_;
+    delete fitter_.data();
     if (client_)
         client_->detach();
     if (widget_)
@@ -46,7 +46,8 @@ void FormPeer::syncAll()
 
 void FormPeer::fitWindow()
 {
-    fitter_->fit();
+    if (fitter_)
+        fitter_->fit();
 }
 
 void FormPeer::setZoom(Zoom zoom)

@@ -50,7 +50,7 @@ private:
     ui::Form& form_;
     QPointer<ContainerWidget> client_;
     Zoom zoom_;
-    WindowFitter* fitter_ = nullptr;
+    QPointer<WindowFitter> fitter_;
 };
 
 } // namespace ui::qt

@@ -1,6 +1,5 @@
 #include "ui/qt/widget_peer.h"
 
-#include "ui/qt/geometry.h"
 #include "ui/qt/style.h"
 #include "ui/qt/zoom.h"
 

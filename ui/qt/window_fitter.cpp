@@ -90,7 +90,6 @@ void WindowFitter::zoomToFit()
 
 void WindowFitter::showAt(Zoom zoom)
 {
-
     peer_.setZoom(zoom);
     peer_.resizeWindow();
     placeInsideScreen();
