@@ -6,6 +6,7 @@
 #include "tests/support/game_fixture.h"
 #include "ui/application.h"
 #include "ui/label.h"
+#include "ui/qt/form_peer.h"
 #include "ui/qt/realise.h"
 #include "ui/qt/style.h"
 #include "ui/qt/widgets.h"
@@ -21,6 +22,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <gtest/gtest.h>
 #include <string>
@@ -46,26 +48,31 @@ const std::vector<PaintedCell> kCells = {
     { 1057, ui::clWindowFrame },
 };
 
-QString boardFile(const QString& folder, const QString& scale)
+// The pictures of a scale; of a zoom other than the layout's, "-cell-" and
+// its pixels per cell follow.
+QString boardFile(const QString& folder, const QString& scale, int cell = 15)
 {
-    return folder + QStringLiteral("/board-scale-") + scale + QStringLiteral(".png");
+    const QString zoom = cell == 15 ? QString() : QStringLiteral("-cell-%1").arg(cell);
+    return folder + QStringLiteral("/board-scale-") + scale + zoom + QStringLiteral(".png");
 }
 
-QString windowFile(const QString& folder, const QString& scale)
+QString windowFile(const QString& folder, const QString& scale, int cell = 15)
 {
-    return folder + QStringLiteral("/window-scale-") + scale + QStringLiteral(".png");
+    const QString zoom = cell == 15 ? QString() : QStringLiteral("-cell-%1").arg(cell);
+    return folder + QStringLiteral("/window-scale-") + scale + zoom + QStringLiteral(".png");
 }
 
 } // namespace
 
 int renderScaledWindow(int& argc, char** argv)
 {
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: %s --render-scaled SCALE FOLDER\n", argv[0]);
+    if (argc != 4 && argc != 5) {
+        std::fprintf(stderr, "usage: %s --render-scaled SCALE FOLDER [CELL]\n", argv[0]);
         return 2;
     }
     const QString scale = QString::fromLocal8Bit(argv[2]);
     const QString folder = QString::fromLocal8Bit(argv[3]);
+    const int cell = argc == 5 ? std::atoi(argv[4]) : 15;
     qputenv("QT_SCALE_FACTOR", argv[2]);
     int result = 1;
     {
@@ -78,12 +85,17 @@ int renderScaledWindow(int& argc, char** argv)
             for (const PaintedCell& c : kCells)
                 PlayerGrid[c.k]->setBrushColor(c.color);
             QWidget* window = ui::qt::realise(form);
+            auto* peer = dynamic_cast<ui::qt::FormPeer*>(form.peer());
+            peer->setZoom(ui::qt::Zoom(cell));
+            peer->resizeWindow();
             window->show();
             if (QTest::qWaitForWindowExposed(window)) {
                 QCoreApplication::processEvents();
                 QDir().mkpath(folder);
-                const bool saved = window->grab().save(windowFile(folder, scale))
-                    && ui::qt::widgetOf(*form.GroupBox3)->grab().save(boardFile(folder, scale));
+                const bool saved = window->grab().save(windowFile(folder, scale, cell))
+                    && ui::qt::widgetOf(*form.GroupBox3)
+                           ->grab()
+                           .save(boardFile(folder, scale, cell));
                 std::printf("%g\n", window->devicePixelRatioF());
                 result = saved ? 0 : 1;
             }
@@ -96,15 +108,15 @@ int renderScaledWindow(int& argc, char** argv)
 
 namespace {
 
-// The board at a scale factor, as a child run drew it.
-QImage boardAt(const char* scale)
+// The board at a scale factor and a zoom, as a child run drew it.
+QImage boardAt(const char* scale, int cell = 15)
 {
     const QString factor = QString::fromLatin1(scale);
-    QFile::remove(boardFile(kScreenshots, factor));
+    QFile::remove(boardFile(kScreenshots, factor, cell));
     QProcess child;
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     child.start(QCoreApplication::applicationFilePath(),
-        { QStringLiteral("--render-scaled"), factor, kScreenshots });
+        { QStringLiteral("--render-scaled"), factor, kScreenshots, QString::number(cell) });
     const bool done = child.waitForFinished(30000);
     EXPECT_TRUE(done) << "the child drawing at " << scale << " hangs";
     if (!done) {
@@ -115,7 +127,7 @@ QImage boardAt(const char* scale)
     EXPECT_EQ(child.exitCode(), 0) << scale;
     const double ratio = child.readAllStandardOutput().trimmed().toDouble();
     EXPECT_EQ(ratio, factor.toDouble()) << "the desktop did not scale";
-    return QImage(boardFile(kScreenshots, factor)).convertToFormat(QImage::Format_RGB32);
+    return QImage(boardFile(kScreenshots, factor, cell)).convertToFormat(QImage::Format_RGB32);
 }
 
 QString colourName(QRgb rgb)
@@ -164,18 +176,24 @@ std::vector<std::pair<QRgb, int>> runs(const QImage& board, QPoint from, QPoint 
     return out;
 }
 
-// At a fractional scale every board pixel is black or exactly a cell's
-// colour: no edge is blended. Every line between two cells is equally wide,
-// and every cell square to a device pixel.
+// At a fractional scale, and zoomed on it as small screens are, every board
+// pixel is black or exactly a cell's colour: no edge is blended. Every line
+// between two cells is equally wide, and every cell square to a device
+// pixel.
 TEST(ScaledWindow, CellsStayCrispAtFractionalScales)
 {
-    for (const char* scale : { "1.25", "1.5" }) {
-        SCOPED_TRACE(scale);
+    struct Case {
+        const char* scale;
+        int cell;
+    };
+    for (const auto& [scale, n] :
+        { Case { "1.25", 15 }, Case { "1.5", 15 }, Case { "1.5", 12 }, Case { "1.5", 13 } }) {
+        SCOPED_TRACE(testing::Message() << scale << ", " << n << " pixels a cell");
         const double s = QString::fromLatin1(scale).toDouble();
-        const QImage board = boardAt(scale);
+        const QImage board = boardAt(scale, n);
         ASSERT_FALSE(board.isNull());
-        const int first = int(std::lround(30 * s));
-        const int end = int(std::lround(705 * s));
+        const int first = int(std::lround(2 * n * s));
+        const int end = int(std::lround(47 * n * s));
         std::vector<QRgb> allowed = { qRgb(0, 0, 0), ui::qt::resolveColor(ui::clHighlight).rgb() };
         for (const PaintedCell& c : kCells)
             allowed.push_back(ui::qt::resolveColor(c.color).rgb());
@@ -193,8 +211,8 @@ TEST(ScaledWindow, CellsStayCrispAtFractionalScales)
 
         // Across and down through the painted middle cells: fills and the
         // lines between them.
-        const int row = int(std::lround((board::cellTop(1012) + 7) * s));
-        const int column = int(std::lround((board::cellLeft(1012) + 7) * s));
+        const int row = int(std::lround((24 * n + n / 2) * s)); // through cell 1012
+        const int column = int(std::lround((24 * n + n / 2) * s));
         for (const auto& line : { runs(board, { first, row }, { 1, 0 }, end - first),
                  runs(board, { column, first }, { 0, 1 }, end - first) }) {
             ASSERT_EQ(line.size(), 2u * 45 + 1);
@@ -209,7 +227,7 @@ TEST(ScaledWindow, CellsStayCrispAtFractionalScales)
             EXPECT_LE(*std::max_element(fills.begin(), fills.end())
                     - *std::min_element(fills.begin(), fills.end()),
                 1);
-            EXPECT_GE(*std::min_element(fills.begin(), fills.end()), int(15 * s) - lines[1] - 1);
+            EXPECT_GE(*std::min_element(fills.begin(), fills.end()), int(n * s) - lines[1] - 1);
         }
     }
 }
