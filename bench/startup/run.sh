@@ -16,35 +16,37 @@ done
 
 # Xvfb picks a free display itself and writes its number once it is ready,
 # so a server already running elsewhere can neither clash nor be measured.
-xvfb=
+# Two servers: the usual screen, and a laptop's 1366 x 768, on which the
+# window opens zoomed to 14 pixels a cell.
+servers=()
 fifo=$(mktemp -u)
-trap 'kill $xvfb 2>/dev/null; rm -f "$fifo"' EXIT
-start_xvfb() { # WxH
-  [ -z "$xvfb" ] || { kill "$xvfb"; wait "$xvfb" 2>/dev/null || true; }
+trap 'kill "${servers[@]}" 2>/dev/null; rm -f "$fifo"' EXIT
+start_xvfb() { # WxH -> display number in $number
   rm -f "$fifo"
   mkfifo "$fifo"
   Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
-  xvfb=$!
+  servers+=($!)
   read -r -t 10 number <"$fifo" || { echo "Xvfb did not start" >&2; exit 1; }
-  export DISPLAY=:$number
 }
+start_xvfb 1280x1024
+usual=:$number
+start_xvfb 1366x768
+laptop=:$number
 
 median() { sort -n | awk '{a[NR]=$1} END {print (NR%2 ? a[(NR+1)/2] : (a[NR/2]+a[NR/2+1])/2)}'; }
 
-measure() { # title x y program -> "ms kib" lines
-  for _ in $(seq "$runs"); do "$probe" "$@"; done
-}
+# One run of each in turn, so that a machine busier at one moment than at
+# another weighs on all three alike. A pixel inside the board's bottom-right
+# cell (at 934, 690 when zoomed), and one of the minimal window's
+# background, both far from the top-left so the whole window is up.
+game_runs= minimal_runs= zoomed_runs=
+for _ in $(seq "$runs"); do
+  game_runs+=$(DISPLAY=$usual "$probe" Form1 1001 740 "$game")$'\n'
+  minimal_runs+=$(DISPLAY=$usual "$probe" Minimal 1001 740 "$minimal")$'\n'
+  zoomed_runs+=$(DISPLAY=$laptop "$probe" Form1 934 690 "$game")$'\n'
+done
 
-# A pixel inside the board's bottom-right cell, and one of the minimal
-# window's background, both far from the top-left so the whole window is up.
-start_xvfb 1280x1024
-game_runs=$(measure Form1 1001 740 "$game")
-minimal_runs=$(measure Minimal 1001 740 "$minimal")
-# On a laptop's 1366 x 768 the window opens zoomed to 14 pixels a cell; the
-# same cell lies at 934, 690.
-start_xvfb 1366x768
-zoomed_runs=$(measure Form1 934 690 "$game")
-
+game_runs=${game_runs%$'\n'} minimal_runs=${minimal_runs%$'\n'} zoomed_runs=${zoomed_runs%$'\n'}
 game_ms=$(cut -d' ' -f1 <<<"$game_runs" | median)
 game_kib=$(cut -d' ' -f2 <<<"$game_runs" | median)
 min_ms=$(cut -d' ' -f1 <<<"$minimal_runs" | median)

@@ -5,7 +5,6 @@
 #include "ui/qt/style.h"
 #include "ui/qt/window_fitter.h"
 
-#include <QFontMetrics>
 #include <QMenuBar>
 #include <vector>
 
@@ -38,6 +37,10 @@ void FormPeer::childChanged(ui::Control& child, ui::Property property)
 void FormPeer::syncAll()
 {
     syncBounds();
+    // Before any control has its widget, so that each is made at the zoom
+    // the window will most likely show.
+    if (fitter_)
+        fitter_->chooseZoom();
     syncFont();
     syncCaption();
     syncEnabled();
@@ -72,19 +75,37 @@ void FormPeer::setZoom(Zoom zoom)
         client_->update();
 }
 
+namespace {
+
+// About the height of a line of text at a pixel size, without loading the
+// font: asking for a size the window will not show costs a font lookup.
+int lineHeightGuess(int pixelSize)
+{
+    return (pixelSize * 6 + 4) / 5;
+}
+
+} // namespace
+
 QSize FormPeer::windowSize(Zoom zoom) const
 {
     const int width = form_.clientWidth() > 0 ? form_.clientWidth() : form_.width();
     const int height = form_.clientHeight() > 0 ? form_.clientHeight() : form_.height();
     QSize size(zoom.toPixels(width), zoom.toPixels(height));
-    if (QMenuBar* bar = window()->menuWidget() ? window()->menuBar() : nullptr) {
-        // The bar's height at another zoom follows its font's.
-        const int now = bar->sizeHint().height();
-        const int textNow = QFontMetrics(bar->font()).height();
-        const int textThen = zoom == zoom_
-            ? textNow
-            : QFontMetrics(toQFont(zoom.font(form_.menu()->font()))).height();
-        size.rheight() += now - textNow + textThen;
+    if (!form_.menu())
+        return size;
+    // The menu bar's height follows its font's, at the zoom asked for. Once
+    // it has its items it is measured at the zoom shown; before, a line and
+    // about what the style puts round it. The fit with the real bar
+    // corrects a miss.
+    const int text = form_.menu()->font().height;
+    const int then = lineHeightGuess(zoom.fontHeight(text));
+    QMenuBar* bar = window()->menuWidget() ? window()->menuBar() : nullptr;
+    if (bar && !bar->actions().isEmpty()) {
+        const int now = lineHeightGuess(zoom_.fontHeight(text));
+        size.rheight() += bar->sizeHint().height() - now + then;
+    } else {
+        constexpr int kMenuBarChrome = 5;
+        size.rheight() += then + kMenuBarChrome;
     }
     return size;
 }

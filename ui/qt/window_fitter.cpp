@@ -73,6 +73,15 @@ void WindowFitter::fit()
     }
 }
 
+void WindowFitter::chooseZoom()
+{
+    if (QScreen* s = screen()) {
+        fitted_ = fittingZoom(
+            s->availableGeometry().size(), [this](Zoom z) { return peer_.windowSize(z); });
+        peer_.setZoom(fitted_);
+    }
+}
+
 void WindowFitter::zoomIn()
 {
     showAt(peer_.zoom().larger());

@@ -24,6 +24,8 @@ public:
 
     // Picks the zoom for the window's screen, sizes and places the window.
     void fit();
+    // Picks the likely zoom before the controls are made; fit() settles it.
+    void chooseZoom();
     // The zoom keys: one cell size up or down, back to the fitted one.
     void zoomIn();
     void zoomOut();

@@ -52,8 +52,13 @@ QPoint Zoom::toLayout(QPoint p) const
 ui::Font Zoom::font(const ui::Font& f) const
 {
     ui::Font zoomed = f;
-    zoomed.height = std::max(1, f.height * cell_ / kLayoutCell);
+    zoomed.height = fontHeight(f.height);
     return zoomed;
+}
+
+int Zoom::fontHeight(int layoutHeight) const
+{
+    return std::max(1, layoutHeight * cell_ / kLayoutCell);
 }
 
 Zoom zoomOf(const ui::Control& control)

@@ -54,6 +54,7 @@ public:
     // The font at the zoomed pixel height, rounded down so that a caption
     // never outgrows its zoomed box.
     ui::Font font(const ui::Font& font) const;
+    int fontHeight(int layoutHeight) const;
 
     friend constexpr bool operator==(Zoom, Zoom) = default;
 
