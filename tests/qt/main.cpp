@@ -45,7 +45,7 @@ QString qtTestConfigHome()
 }
 
 // A screen of 3840 x 2400 pixels at 96 dpi, and right of it a laptop's of
-// 1366 x 768, on which the window must shrink to fit.
+// 1366 x 768 at twice the scale, on which the window must shrink to fit.
 bool useLargeOffscreenScreen(const QString& folder)
 {
     const QString path = folder + QStringLiteral("/offscreen.json");
@@ -55,7 +55,7 @@ bool useLargeOffscreenScreen(const QString& folder)
     file.write(R"({"screens": [{"name": "large", "x": 0, "y": 0, "width": 3840,
         "height": 2400, "logicalDpi": 96, "logicalBpi": 96, "dpr": 1},
         {"name": "laptop", "x": 3840, "y": 0, "width": 1366, "height": 768,
-        "logicalDpi": 96, "logicalBpi": 96, "dpr": 1}]})");
+        "logicalDpi": 96, "logicalBpi": 96, "dpr": 2}]})");
     file.close();
     qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(path));
     return true;

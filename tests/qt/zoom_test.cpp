@@ -367,8 +367,8 @@ TEST_F(ZoomedWindowTest, ZoomKeysStepThroughTheCellSizes)
     EXPECT_EQ(window->frameGeometry().topLeft(), QPoint(200, 146));
 }
 
-// Moved to a smaller screen the window fits itself to it, and back on the
-// large one it shows the layout's size again.
+// Moved to a smaller screen of another scale the window fits itself to it,
+// and back on the large one it shows the layout's size again.
 TEST_F(ZoomedWindowTest, AnotherScreenFitsTheWindowAgain)
 {
     QScreen* large = nullptr;
@@ -380,9 +380,11 @@ TEST_F(ZoomedWindowTest, AnotherScreenFitsTheWindowAgain)
         QScreen* screen;
         QPoint to;
         int cell;
+        double scale;
     };
-    for (const Step& step : { Step { laptop, laptop->geometry().topLeft() + QPoint(100, 100), 14 },
-             Step { large, QPoint(200, 146), 15 } }) {
+    for (const Step& step :
+        { Step { laptop, laptop->geometry().topLeft() + QPoint(100, 100), 14, 2.0 },
+            Step { large, QPoint(200, 146), 15, 1.0 } }) {
         window->move(step.to);
         for (int i = 0; i < 100 && window->screen() != step.screen; ++i)
             settle();
@@ -390,6 +392,7 @@ TEST_F(ZoomedWindowTest, AnotherScreenFitsTheWindowAgain)
         const std::string name = step.screen->name().toStdString();
         ASSERT_EQ(window->screen(), step.screen) << name;
         EXPECT_EQ(peer().zoom().cell(), step.cell) << name;
+        EXPECT_EQ(window->devicePixelRatioF(), step.scale) << name;
         const QRect frame = window->frameGeometry();
         EXPECT_TRUE(step.screen->availableGeometry().contains(frame))
             << name << ": " << frame.x() << "," << frame.y() << " " << frame.width() << "x"
