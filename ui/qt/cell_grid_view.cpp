@@ -135,8 +135,7 @@ void CellGridView::paintCursor(QPainter& p, const QRegion& region) const
         painting.enterDevicePixels();
         fill = shapeFill(painting, bounds);
         // As wide as the cell's outline grows with the scale and the zoom.
-        width = std::max(
-            1, qRound(painting.zoom().factor() * painting.deviceTransform().m11()));
+        width = std::max(1, qRound(painting.zoom().factor() * painting.deviceTransform().m11()));
     } else {
         fill = bounds.adjusted(1, 1, -1, -1);
     }
