@@ -957,9 +957,15 @@ def whole_board(name):
                            f">= 0,{top}", frame[:2])
                 return frame
 
+            def board_or_none(whole=fits):
+                try:
+                    return BoardSeen(g.screenshot(), whole=whole)
+                except Failure:
+                    return None
+
             def board_now(what, whole=fits):
-                shot = g.screenshot()
-                board = BoardSeen(shot)
+                board = wait_until(f"{what}: the board drawn", lambda: board_or_none(whole))
+                shot = board.shot
                 left, top_, right, bottom_ = board.outer()
                 ox, oy = g.window.x, g.window.y
                 inside = (ox + left >= 0 and oy + top_ >= 0 and ox + right <= screen_w
@@ -978,8 +984,7 @@ def whole_board(name):
             board = board_now("opened")
             fitted = board.cell_size(s)
             log(f"cells of {fitted[0]} x {fitted[1]} pixels (before the desktop's scale)")
-            if fits:  # else the screen cuts the board's bottom rows off
-                expect(fitted[0] == fitted[1], "square cells", "equal", fitted)
+            expect(fitted[0] == fitted[1], "square cells", "equal", fitted)
             xs.run("import", "-window", "root", os.path.join(shots, f"{name}.png"))
 
             if reference is not None:
@@ -1015,11 +1020,12 @@ def whole_board(name):
                 shot_so_far.add(k)
 
                 def condition(shot):
-                    turned = board.turned(shot)
-                    if turned == shot_so_far:
+                    turned = board.turned(shot, below=screen_h - g.window.y)
+                    expected = {c for c in shot_so_far if board.centre(c)[1] < screen_h - g.window.y}
+                    if turned == expected:
                         return True
-                    return (f"cells turned: {sorted(turned - shot_so_far)[:5]},"
-                            f" not turned: {sorted(shot_so_far - turned)[:5]}")
+                    return (f"cells turned: {sorted(turned - expected)[:5]},"
+                            f" not turned: {sorted(expected - turned)[:5]}")
 
                 g.wait_shot(f"{what}: the shot at {cell_name(k)} turns exactly that cell",
                             condition)
@@ -1042,8 +1048,8 @@ def whole_board(name):
                 g.keys(key)
 
                 def resized():
-                    b = BoardSeen(g.screenshot())
-                    return b if b.cell_size(s) == (cells, cells) else None
+                    b = board_or_none(fits and cells <= fitted[0])
+                    return b if b and b.cell_size(s) == (cells, cells) else None
 
                 wait_until(f"{key} to show cells of {cells} pixels", resized)
                 # Larger than the fitted size the window may reach beyond the
@@ -1059,8 +1065,8 @@ def whole_board(name):
                 top = 60
 
                 def refitted():
-                    b = BoardSeen(g.screenshot())
-                    return b if b.cell_size(s) == (fitted[0] - 1,) * 2 else None
+                    b = board_or_none()
+                    return b if b and b.cell_size(s) == (fitted[0] - 1,) * 2 else None
 
                 wait_until("the window to fit below the new panel", refitted)
                 check_place("below a new panel")

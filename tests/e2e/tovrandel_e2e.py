@@ -714,34 +714,69 @@ class Game:
 class BoardSeen:
     """The board as a screenshot of the window shows it, at whatever zoom and
     desktop scale: found from its unshot cells, which all show one colour
-    (`fill`) inside black lines. Positions are in screenshot pixels."""
+    (`fill`) inside black lines. Positions are in screenshot pixels. It is
+    measured along a row and a column without shot cells; a picture taken
+    while the window is redrawn shows no whole board and fails."""
 
-    def __init__(self, shot):
+    def __init__(self, shot, whole=True):
+        """whole: the screen shows every row; otherwise rows cut off below the
+        screen are not looked for."""
         self.shot = shot
         w, h = shot.width, shot.height
-        # Left of the board lie only the controls; a row through the middle
-        # of the board crosses every column.
-        y = h * 6 // 10
-        line = [shot.pixel(x, y) for x in range(w * 3 // 10, w)]
-        counts = {}
-        for c in line:
-            if c != CL_BLACK:
-                counts[c] = counts.get(c, 0) + 1
-        if not counts:
-            raise Failure(f"no board in {shot.path}")
-        self.fill = max(counts, key=counts.get)
-        xs = [w * 3 // 10 + i for i, c in enumerate(line) if c == self.fill]
-        self.left, self.right = xs[0], xs[-1]
-        x = (self.left + self.right) // 2
-        ys = [yy for yy in range(h) if shot.pixel(x, yy) == self.fill]
-        self.top, self.bottom = ys[0], ys[-1]
-        # The first fill and the line after it give the cell's size.
-        fill_w = next(i for i in range(self.left, self.right) if shot.pixel(i, y) != self.fill)
-        self.fill_width = fill_w - self.left
+        start = w * 3 // 10  # left of the board lie only the controls
+
+        def runs(pixels, colour):
+            """(start, width) of each run of the colour, in order."""
+            out, n = [], 0
+            for i, c in enumerate(pixels + [None]):
+                if c == colour:
+                    n += 1
+                elif n:
+                    out.append((i - n, n))
+                    n = 0
+            return out
+
+        def most_common(pixels):
+            counts = {}
+            for c in pixels:
+                if c != CL_BLACK:
+                    counts[c] = counts.get(c, 0) + 1
+            return max(counts, key=counts.get) if counts else None
+
+        across = None
+        for y in (h * f // 20 for f in (12, 10, 14, 8, 16, 11, 13, 9, 15)):
+            line = [shot.pixel(x, y) for x in range(start, w)]
+            fill = most_common(line)
+            found = runs(line, fill) if fill else []
+            if len(found) == BOARD_SIDE:
+                self.fill, across = fill, [(start + a, n) for a, n in found]
+                break
+        if across is None:
+            raise Failure(f"no row of {BOARD_SIDE} cells in {shot.path}")
+        # The column with the most unshot cells; on a board cut off by the
+        # screen's edge, the rows down to the first shot cell or the edge.
+        down = []
+        for col in (22, 5, 38, 12, 30, 1, 43):
+            x = across[col][0] + across[col][1] // 2
+            found = runs([shot.pixel(x, y) for y in range(h)], self.fill)
+            if len(found) > len(down):
+                down = found
+            if len(down) == BOARD_SIDE:
+                break
+        if len(down) != BOARD_SIDE:
+            if whole or len(down) < 2:
+                raise Failure(f"no column of {BOARD_SIDE} cells in {shot.path}")
+            pitch = down[1][0] - down[0][0]
+            chain = 1
+            while chain < len(down) and abs(down[chain][0] - down[chain - 1][0] - pitch) <= 1:
+                chain += 1
+            down = down[:chain]
+        self.left, self.fill_width = across[0]
+        self.right = across[-1][0] + across[-1][1] - 1
+        self.top, self.fill_height = down[0]
+        self.bottom = down[-1][0] + down[-1][1] - 1
         self.pitch_x = (self.right - self.left + 1 - self.fill_width) / (BOARD_SIDE - 1)
-        fill_h = next(i for i in range(self.top, self.bottom) if shot.pixel(x, i) != self.fill)
-        self.fill_height = fill_h - self.top
-        self.pitch_y = (self.bottom - self.top + 1 - self.fill_height) / (BOARD_SIDE - 1)
+        self.pitch_y = (down[-1][0] - down[0][0]) / (len(down) - 1) if len(down) > 1 else 0
 
     def centre(self, k):
         row, col = divmod(k, BOARD_SIDE)
@@ -759,9 +794,13 @@ class BoardSeen:
         return (self.left - line_x / 2, self.top - line_y / 2,
                 self.right + line_x / 2, self.bottom + line_y / 2)
 
-    def turned(self, shot):
-        """The cells that no longer show the unshot colour at their centres."""
-        return {k for k in range(CELLS) if shot.pixel(*self.centre(k)) != self.fill}
+    def turned(self, shot, below=None):
+        """The cells that no longer show the unshot colour at their centres,
+        among those above the screenshot's row `below` (the screen's bottom
+        edge, when the window reaches beyond it)."""
+        below = min(shot.height, below or shot.height)
+        return {k for k in range(CELLS)
+                if self.centre(k)[1] < below and shot.pixel(*self.centre(k)) != self.fill}
 
 
 # --- checks --------------------------------------------------------------------
