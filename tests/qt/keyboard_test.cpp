@@ -5,6 +5,7 @@
 #include "tests/qt/qt_fixture.h"
 #include "ui/cell_grid.h"
 #include "ui/input.h"
+#include "ui/qt/form_peer.h"
 #include "ui/qt/style.h"
 
 #include <QApplication>
@@ -168,6 +169,7 @@ TEST_F(KeyboardTest, AMousePressMovesTheCursorButTakesNoFocus)
 // At 1, 1.5 and 2 device pixels to the pixel, with the focus the cursor's
 // cell gets a white and a black ring inside its fill, whatever its colour,
 // and nothing else changes; without the focus nothing is drawn.
+// At every scale, and zoomed as on small screens or by the zoom keys.
 TEST_F(KeyboardTest, TheCursorFrameStaysInsideItsCell)
 {
     start();
@@ -176,40 +178,48 @@ TEST_F(KeyboardTest, TheCursorFrameStaysInsideItsCell)
               { 1980, ui::clWindowFrame }, { 2024, ui::clBlack } };
     for (const auto& [k, colour] : cells)
         PlayerGrid[k]->setBrushColor(colour);
-    for (const qreal ratio : { 1.0, 1.5, 2.0 }) {
-        // The frame's rings are as wide as a logical pixel, rounded.
-        const int s = qRound(ratio);
-        for (const auto& [k, colour] : cells) {
-            SCOPED_TRACE(testing::Message() << "cell " << k << " at " << ratio);
-            grid().moveTo(k);
-            widget(*form->Button2)->setFocus();
-            const QImage plain = render(ratio);
-            board->setFocus(Qt::TabFocusReason);
-            const QImage framed = render(ratio);
-            // Inside the cell's outline: each edge of the cell rounded to a
-            // device pixel, and half of the line between two cells.
-            const QRect cell = cellRect(k);
-            const int line = std::max(2, qRound(2 * ratio));
-            const QRect fill(QPoint(qRound(cell.left() * ratio) + line / 2,
-                                 qRound(cell.top() * ratio) + line / 2),
-                QPoint(qRound((cell.left() + 15) * ratio) - 1 - (line - line / 2),
-                    qRound((cell.top() + 15) * ratio) - 1 - (line - line / 2)));
-            int changed = 0;
-            for (int y = 0; y < plain.height(); ++y)
-                for (int x = 0; x < plain.width(); ++x)
-                    if (plain.pixel(x, y) != framed.pixel(x, y)) {
-                        ++changed;
-                        ASSERT_TRUE(fill.contains(x, y)) << x << "," << y;
-                    }
-            EXPECT_GT(changed, 0);
-            const QRgb fillColour = ui::qt::resolveColor(colour).rgb();
-            EXPECT_EQ(plain.pixel(fill.center()), fillColour);
-            EXPECT_EQ(framed.pixel(fill.center()), fillColour);
-            EXPECT_EQ(framed.pixel(fill.topLeft()), qRgb(255, 255, 255));
-            EXPECT_EQ(framed.pixel(fill.bottomRight()), qRgb(255, 255, 255));
-            EXPECT_EQ(framed.pixel(fill.topLeft() + QPoint(s, s)), qRgb(0, 0, 0));
-            EXPECT_EQ(framed.pixel(fill.topLeft() + QPoint(2 * s, 2 * s)), fillColour);
-            EXPECT_EQ(framed.pixel(fill.topLeft() - QPoint(1, 1)), qRgb(0, 0, 0));
+    auto& peer = *dynamic_cast<ui::qt::FormPeer*>(form->peer());
+    for (const int n : { 15, ui::qt::Zoom::kSmallestCell, ui::qt::Zoom::kLargestCell }) {
+        const ui::qt::Zoom zoom(n);
+        peer.setZoom(zoom);
+        peer.resizeWindow();
+        for (const qreal ratio : { 1.0, 1.5, 2.0 }) {
+            // The frame's rings are as wide as a pixel of the zoomed layout,
+            // rounded.
+            const int s = std::max(1, qRound(zoom.factor() * ratio));
+            for (const auto& [k, colour] : cells) {
+                SCOPED_TRACE(testing::Message()
+                    << "cell " << k << " at " << ratio << ", " << n << " pixels a cell");
+                grid().moveTo(k);
+                widget(*form->Button2)->setFocus();
+                const QImage plain = render(ratio);
+                board->setFocus(Qt::TabFocusReason);
+                const QImage framed = render(ratio);
+                // Inside the cell's outline: each edge of the cell rounded to
+                // a device pixel, and half of the line between two cells.
+                const QRect cell = zoom.toPixels(cellRect(k));
+                const int line = std::max(2, qRound(2 * zoom.factor() * ratio));
+                const QRect fill(QPoint(qRound(cell.left() * ratio) + line / 2,
+                                     qRound(cell.top() * ratio) + line / 2),
+                    QPoint(qRound((cell.left() + n) * ratio) - 1 - (line - line / 2),
+                        qRound((cell.top() + n) * ratio) - 1 - (line - line / 2)));
+                int changed = 0;
+                for (int y = 0; y < plain.height(); ++y)
+                    for (int x = 0; x < plain.width(); ++x)
+                        if (plain.pixel(x, y) != framed.pixel(x, y)) {
+                            ++changed;
+                            ASSERT_TRUE(fill.contains(x, y)) << x << "," << y;
+                        }
+                EXPECT_GT(changed, 0);
+                const QRgb fillColour = ui::qt::resolveColor(colour).rgb();
+                EXPECT_EQ(plain.pixel(fill.center()), fillColour);
+                EXPECT_EQ(framed.pixel(fill.center()), fillColour);
+                EXPECT_EQ(framed.pixel(fill.topLeft()), qRgb(255, 255, 255));
+                EXPECT_EQ(framed.pixel(fill.bottomRight()), qRgb(255, 255, 255));
+                EXPECT_EQ(framed.pixel(fill.topLeft() + QPoint(s, s)), qRgb(0, 0, 0));
+                EXPECT_EQ(framed.pixel(fill.topLeft() + QPoint(2 * s, 2 * s)), fillColour);
+                EXPECT_EQ(framed.pixel(fill.topLeft() - QPoint(1, 1)), qRgb(0, 0, 0));
+            }
         }
     }
 }
