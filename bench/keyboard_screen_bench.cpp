@@ -8,7 +8,9 @@
 #include "ui/qt/realise.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QKeyEvent>
+#include <QTemporaryDir>
 #include <QWidget>
 #include <benchmark/benchmark.h>
 #include <memory>
@@ -16,11 +18,20 @@
 namespace {
 
 // The Qt desktop on the offscreen screen, made once for the whole run; Qt
-// allows one application object, and it is never taken down.
+// allows one application object, and it is never taken down. The screen is
+// large enough for the window at the layout's size: the offscreen default
+// of 800 x 600 would show it zoomed out.
 ui::qt::QtDesktop& offscreenDesktop()
 {
     static ui::qt::QtDesktop* desktop = [] {
-        qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen"));
+        static QTemporaryDir folder;
+        const QString config = folder.path() + QStringLiteral("/offscreen.json");
+        QFile file(config);
+        if (file.open(QIODevice::WriteOnly))
+            file.write(R"({"screens": [{"name": "large", "x": 0, "y": 0, "width": 1920,
+                "height": 1200, "logicalDpi": 96, "logicalBpi": 96, "dpr": 1}]})");
+        file.close();
+        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(config));
         static int argc = 1;
         static char name[] = "tovrandel_bench";
         static char* argv[] = { name, nullptr };
