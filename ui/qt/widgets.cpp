@@ -198,9 +198,8 @@ void ContainerWidget::mousePressEvent(QMouseEvent* event)
         return;
     }
     event->accept();
-    // The control takes the press at its layout's point.
-    // The pixel under the pointer, even between device pixels of a scaled
-    // desktop.
+    // The control takes the press at the layout's point of the pixel under
+    // the pointer (floored: on a scaled desktop it may lie between two).
     const QPointF at = event->position();
     const QPoint pos = zoomOf(*control_).toLayout(QPoint(qFloor(at.x()), qFloor(at.y())));
     ui::sendMouseDown(*control_, *button, toShiftState(event->modifiers()), pos.x(), pos.y());
