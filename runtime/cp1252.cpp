@@ -1,5 +1,6 @@
 #include "runtime/cp1252.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -49,10 +50,15 @@ void appendUtf8(std::string& out, char32_t c)
 
 std::string cp1252ToUtf8(std::string_view bytes)
 {
-    std::string out;
-    out.reserve(bytes.size());
-    for (char ch : bytes)
-        appendUtf8(out, toUnicode(static_cast<unsigned char>(ch)));
+    // Nearly every line of a saved game is plain ASCII and stays as it is.
+    const auto high = std::find_if(
+        bytes.begin(), bytes.end(), [](char ch) { return static_cast<unsigned char>(ch) >= 0x80; });
+    std::string out(bytes.begin(), high);
+    if (high == bytes.end())
+        return out;
+    out.reserve(bytes.size() * 3);
+    for (auto it = high; it != bytes.end(); ++it)
+        appendUtf8(out, toUnicode(static_cast<unsigned char>(*it)));
     return out;
 }
 

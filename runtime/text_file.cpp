@@ -6,7 +6,10 @@
 #include "runtime/unique_fd.h"
 
 #include <cerrno>
+#include <cstdint>
+#include <cstring>
 #include <fcntl.h>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,6 +19,26 @@ namespace {
 [[noreturn]] void cannotOpen(const std::string& path)
 {
     throw FileError("Datei " + path + " kann nicht geöffnet werden");
+}
+
+// The first byte of 0x80 or above at or after from, or end; found is where
+// the last search stopped, reused while it still lies ahead. Eight bytes at
+// a time, since nearly every line is plain ASCII.
+const char* nextNonAscii(const char* found, const char* from, const char* end)
+{
+    if (found >= from && (found == end || static_cast<unsigned char>(*found) >= 0x80))
+        return found;
+    const char* p = from;
+    for (; end - p >= 8; p += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, p, sizeof word);
+        if (word & 0x8080808080808080u)
+            break;
+    }
+    for (; p < end; ++p)
+        if (static_cast<unsigned char>(*p) >= 0x80)
+            return p;
+    return end;
 }
 
 } // namespace
@@ -30,8 +53,8 @@ void writeTextFile(const std::string& path, const std::vector<std::string>& line
     saveFile(path, bytes);
 }
 
-std::vector<std::string> readTextFile(
-    const std::string& path, std::size_t maxLines, std::size_t maxBytes)
+void readTextFile(const std::string& path, std::size_t maxLines, std::size_t maxBytes,
+    std::vector<std::string>& lines)
 {
     // Non-blocking, so a FIFO without a writer or a terminal cannot stall the
     // game; never as a controlling terminal.
@@ -42,13 +65,25 @@ std::vector<std::string> readTextFile(
     if (::fstat(fd.get(), &st) != 0 || S_ISDIR(st.st_mode))
         cannotOpen(path);
 
-    std::vector<std::string> lines;
+    // Lines are written over the ones already there, which keeps their
+    // storage: reading a saved game again allocates next to nothing.
+    std::size_t count = 0;
+    const auto addLine = [&lines, &count](std::string_view bytes, bool ascii) {
+        if (count == lines.size())
+            lines.emplace_back();
+        if (ascii)
+            lines[count].assign(bytes);
+        else
+            lines[count] = cp1252ToUtf8(bytes);
+        ++count;
+    };
     std::string current;
+    bool currentAscii = true;
     bool pendingCr = false; // the last byte was a CR; an LF right after it belongs to it
     bool inLine = false;
     std::size_t taken = 0;
     char buffer[16384];
-    while (lines.size() < maxLines) {
+    while (count < maxLines) {
         const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
         if (n == 0)
             break;
@@ -58,10 +93,13 @@ std::vector<std::string> readTextFile(
             // Nothing waiting in a FIFO or device: that is all there is.
             if (errno == EAGAIN || errno == EWOULDBLOCK)
                 break;
+            lines.clear();
             cannotOpen(path);
         }
+        const char* const end = buffer + n;
+        const char* high = buffer;
         std::size_t i = 0;
-        while (i < std::size_t(n) && lines.size() < maxLines) {
+        while (i < std::size_t(n) && count < maxLines) {
             if (pendingCr) {
                 pendingCr = false;
                 if (buffer[i] == '\n') {
@@ -69,29 +107,51 @@ std::vector<std::string> readTextFile(
                     ++taken;
                 }
             }
-            std::size_t end = i;
-            while (end < std::size_t(n) && buffer[end] != '\r' && buffer[end] != '\n')
-                ++end;
-            const bool ended = end < std::size_t(n);
-            taken += end - i + (ended ? 1 : 0);
+            std::size_t eol = i;
+            while (eol < std::size_t(n) && buffer[eol] != '\r' && buffer[eol] != '\n')
+                ++eol;
+            const bool ended = eol < std::size_t(n);
+            taken += eol - i + (ended ? 1 : 0);
             // Far more than the lines of any file the caller wants: not one
             // of its files, and no reason to hold the rest of it in memory.
-            if (taken > maxBytes)
-                return {};
-            current.append(buffer + i, end - i);
-            inLine = inLine || end > i;
-            i = end;
-            if (!ended)
+            if (taken > maxBytes) {
+                lines.clear();
+                return;
+            }
+            high = nextNonAscii(high, buffer + i, end);
+            const bool ascii = high >= buffer + eol;
+            const std::string_view run(buffer + i, eol - i);
+            i = eol;
+            if (!ended) {
+                // The rest of the line comes with the next read.
+                current.append(run);
+                currentAscii = currentAscii && ascii;
+                inLine = inLine || !run.empty();
                 break;
-            lines.push_back(cp1252ToUtf8(current));
-            current.clear();
+            }
+            if (current.empty()) {
+                addLine(run, ascii);
+            } else {
+                current.append(run);
+                addLine(current, currentAscii && ascii);
+                current.clear();
+            }
+            currentAscii = true;
             inLine = false;
             pendingCr = buffer[i] == '\r';
             ++i;
         }
     }
-    if (inLine && lines.size() < maxLines)
-        lines.push_back(cp1252ToUtf8(current));
+    if (inLine && count < maxLines)
+        addLine(current, currentAscii);
+    lines.resize(count);
+}
+
+std::vector<std::string> readTextFile(
+    const std::string& path, std::size_t maxLines, std::size_t maxBytes)
+{
+    std::vector<std::string> lines;
+    readTextFile(path, maxLines, maxBytes, lines);
     return lines;
 }
 

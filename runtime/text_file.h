@@ -22,5 +22,10 @@ void writeTextFile(const std::string& path, const std::vector<std::string>& line
 // cannot be opened.
 std::vector<std::string> readTextFile(
     const std::string& path, std::size_t maxLines, std::size_t maxBytes);
+// The same into `lines`, reusing the storage of the lines already there.
+// Nothing changes when the file cannot be opened; a read error leaves no
+// lines.
+void readTextFile(const std::string& path, std::size_t maxLines, std::size_t maxBytes,
+    std::vector<std::string>& lines);
 
 } // namespace runtime

@@ -31,7 +31,7 @@ void Memo::saveToFile(const std::string& path) const
 
 void Memo::loadFromFile(const std::string& path, std::size_t maxLines, std::size_t maxBytes)
 {
-    lines_ = runtime::readTextFile(path, maxLines, maxBytes);
+    runtime::readTextFile(path, maxLines, maxBytes, lines_);
     notify(Property::Lines);
 }
 

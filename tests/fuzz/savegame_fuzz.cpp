@@ -1,9 +1,13 @@
 // Arbitrary bytes as a saved game, opened through "Öffnen..." on a headless
 // window: the game must never crash, hang or grow without bound; an accepted
 // file leaves a playable board, a refused one leaves everything as it was.
+// One window serves every input: each starts from the same game in progress,
+// put back after an accepted file, so any finding replays on its own.
 #include "app/form1.h"
 #include "app/module_state.h"
+#include "board/cell_index.h"
 #include "board/colors.h"
+#include "runtime/random.h"
 #include "tests/support/game_fixture.h"
 #include "tests/support/game_state.h"
 #include "ui/application.h"
@@ -26,12 +30,21 @@ struct Session {
     std::unique_ptr<TForm1> form;
     int fd = -1;
     std::string path;
+    testing_support::GameState start;
 
     Session()
     {
         resetModuleState();
         ui::Application::instance().setDesktop(&desktop);
         form = std::make_unique<TForm1>();
+        // A started game with a few shots, so a refused file has something
+        // to leave alone: counters, shot cells and the latest shot.
+        runtime::random::setClockForTesting([] { return std::uint64_t(1); });
+        ui::sendClick(*form->Button1);
+        for (int k : { 0, 46, 1012, 2024 })
+            ui::sendMouseDown(*form->GroupBox3, ui::MouseButton::Left, ui::ShiftNone,
+                board::cellLeft(k) + 7, board::cellTop(k) + 7);
+        start = testing_support::captureState(*form);
         // The file lives in memory; its path is the same for every input.
         fd = memfd_create("savegame", 0);
         if (fd < 0)
@@ -59,16 +72,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (ftruncate(s.fd, 0) != 0 || pwrite(s.fd, data, size, 0) != ssize_t(size))
         std::abort();
 
-    // Whatever an earlier input left is the state this one starts from.
-    CurrentFileName.clear();
-    const testing_support::GameState before = testing_support::captureState(*s.form);
     s.desktop.fileAnswers.push_back(s.path);
     ui::sendClick(*s.form->ffnen1);
 
     if (!s.desktop.errors.empty())
         fail("opening showed an error");
+    // A refused file leaves its lines in the hidden buffer until the next
+    // open; dropping them now keeps every run's allocations balanced, so
+    // libFuzzer has no reason to suspect a leak and run the input again.
+    s.form->Memo2->clear();
     if (CurrentFileName != s.path) {
-        if (!(testing_support::captureState(*s.form) == before))
+        if (!(testing_support::captureState(*s.form) == s.start))
             fail("a refused file changed the game");
         return 0;
     }
@@ -83,5 +97,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (FleetGrid[k]->visible() || FleetGrid[k]->enabled())
             fail("a fleet cell became visible or enabled");
     }
+    testing_support::restoreState(*s.form, s.start);
     return 0;
 }

@@ -26,4 +26,27 @@ GameState captureState(const TForm1& form)
     return s;
 }
 
+void restoreState(TForm1& form, const GameState& s)
+{
+    for (int k = 0; k < board::kCellCount; ++k) {
+        PlayerGrid[k]->setBrushColor(s.player[k]);
+        PlayerGrid[k]->setEnabled(s.playerEnabled[k]);
+        FleetGrid[k]->setBrushColor(s.fleet[k]);
+    }
+    ui::Edit* const edits[]
+        = { form.Edit1, form.Edit2, form.Edit3, form.Edit4, form.Edit5, form.Edit6 };
+    for (std::size_t i = 0; i < s.counters.size(); ++i)
+        edits[i]->setText(s.counters[i]);
+    ui::Label* const labels[] = { form.Label1, form.Label2, form.Label3, form.Label4, form.Label5 };
+    for (std::size_t i = 0; i < s.labels.size(); ++i)
+        labels[i]->setVisible(s.labels[i]);
+    form.Button1->setEnabled(s.button1);
+    form.Starten1->setEnabled(s.starten1);
+    form.GroupBox3->setEnabled(s.board);
+    ShipAfloat = s.afloat;
+    LastShot = s.lastShot;
+    FleetShot = s.fleetShot;
+    CurrentFileName = s.fileName;
+}
+
 } // namespace testing_support
