@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-translations-l10n
-  libgl-dev libx11-dev
+  libgl-dev libx11-dev libxdamage-dev libxtst-dev
   fonts-crosextra-carlito fonts-urw-base35 fonts-liberation2 fontconfig
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool x11-utils imagemagick python3
