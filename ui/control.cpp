@@ -104,7 +104,8 @@ Control* Control::graphicChildAt(int x, int y) const
 {
     for (auto it = children_.rbegin(); it != children_.rend(); ++it) {
         Control* c = *it;
-        if (c->isGraphic() && c->visible_ && c->enabled_ && c->bounds_.contains(x, y))
+        // The cheap tests first: a board has thousands of children.
+        if (c->visible_ && c->enabled_ && c->bounds_.contains(x, y) && c->isGraphic())
             return c;
     }
     return nullptr;

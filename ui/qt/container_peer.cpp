@@ -6,6 +6,7 @@
 #include "ui/qt/graphic_kind.h"
 #include "ui/qt/style.h"
 
+#include <QCoreApplication>
 #include <memory>
 
 namespace ui::qt {
@@ -28,6 +29,11 @@ void ContainerPeer::childChanged(ui::Control& child, ui::Property property)
         return;
     repaintGraphicChild(widget_, child, property);
     accessibleChildChanged(*widget_, child, property);
+    // The pressed child's new look is what the player waits for: it goes to
+    // the screen at once, with whatever else has changed so far, and not
+    // only after the handler has updated counters and messages as well.
+    if (property == ui::Property::BrushColor && child.visible() && container()->takePressed(child))
+        QCoreApplication::sendPostedEvents(widget_->window(), QEvent::UpdateRequest);
 }
 
 void ContainerPeer::syncEnabled()

@@ -139,10 +139,39 @@ void ContainerWidget::paintEvent(QPaintEvent* event)
         p.fillRect(r, background);
     if (!control_)
         return;
-    paintFrame(p);
+    // A cell or two of a board lie well inside the frame: its caption need
+    // not be laid out again for pixels it would not touch.
+    if (frameMeets(region))
+        paintFrame(p);
     paintGraphicChildren(p, *control_, region);
     if (cellGrid_)
         cellGrid_->paintCursor(p, region);
+}
+
+bool ContainerWidget::frameMeets(const QRegion& region)
+{
+    const QRect bounds = region.boundingRect();
+    const int w = width();
+    const int h = height();
+    switch (frame_) {
+    case Frame::None:
+        return false;
+    case Frame::RaisedBevel:
+        return !QRect(1, 1, w - 2, h - 2).contains(bounds);
+    case Frame::GroupBox:
+        if (const ui::Font font = zoomOf(*control_).font(control_->font());
+            !captionFont_ || !(*captionFont_ == font)) {
+            captionFont_ = font;
+            captionHeight_ = QFontMetrics(toQFont(font)).height();
+        }
+        // The frame's lines run two pixels deep along the sides and the
+        // bottom; its top line and the caption lie above the caption's
+        // height.
+        return !QRect(
+            QPoint(2, std::max(captionHeight_, captionHeight_ / 2 + 2)), QPoint(w - 3, h - 3))
+                    .contains(bounds);
+    }
+    return true;
 }
 
 void ContainerWidget::paintFrame(QPainter& p)
@@ -202,7 +231,17 @@ void ContainerWidget::mousePressEvent(QMouseEvent* event)
     // the pointer (floored: on a scaled desktop it may lie between two).
     const QPointF at = event->position();
     const QPoint pos = zoomOf(*control_).toLayout(QPoint(qFloor(at.x()), qFloor(at.y())));
+    pressed_ = control_->graphicChildAt(pos.x(), pos.y());
     ui::sendMouseDown(*control_, *button, toShiftState(event->modifiers()), pos.x(), pos.y());
+    pressed_ = nullptr;
+}
+
+bool ContainerWidget::takePressed(const ui::Control& child)
+{
+    if (!pressed_ || pressed_ != &child)
+        return false;
+    pressed_ = nullptr;
+    return true;
 }
 
 void ContainerWidget::mouseDoubleClickEvent(QMouseEvent* event)

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "ui/font.h"
+
 #include <QLabel>
 #include <QMainWindow>
 #include <QRegion>
 #include <QWidget>
 #include <memory>
+#include <optional>
 
 class QPainter;
 
@@ -64,6 +67,10 @@ public:
     // enabled or not, so changing its state must not repaint a whole board.
     void setPaletteQuietly(const QPalette& palette);
 
+    // Whether the child is the one a press being handled landed on, asked
+    // the first time it changes; true once per press.
+    bool takePressed(const ui::Control& child);
+
 protected:
     void changeEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
@@ -75,11 +82,17 @@ protected:
 
 private:
     void paintFrame(QPainter& painter);
+    // Whether any pixel of the frame or its caption lies in the region.
+    bool frameMeets(const QRegion& region);
 
     ui::Control* control_;
+    const ui::Control* pressed_ = nullptr;
     Frame frame_;
     bool quiet_ = false;
     std::unique_ptr<CellGridView> cellGrid_;
+    // The caption font's line height, for the font it was measured in.
+    std::optional<ui::Font> captionFont_;
+    int captionHeight_ = 0;
 };
 
 // A form's top-level window. Its close box closes the form.
