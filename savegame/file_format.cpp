@@ -15,8 +15,11 @@ template <std::size_t N> std::string_view wordOf(const std::array<ColorWord, N>&
 template <std::size_t N>
 const ColorWord* find(const std::array<ColorWord, N>& table, std::string_view word)
 {
-    const auto it = std::find_if(
-        table.begin(), table.end(), [word](const ColorWord& entry) { return entry.word == word; });
+    // Length and first letter settle nearly every mismatch before a full
+    // comparison; the reader asks this for each of four thousand lines.
+    const auto it = std::find_if(table.begin(), table.end(), [word](const ColorWord& entry) {
+        return entry.word.size() == word.size() && entry.word[0] == word[0] && entry.word == word;
+    });
     return it == table.end() ? nullptr : &*it;
 }
 

@@ -69,7 +69,7 @@ void fail(const char* what)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     static Session s;
-    if (ftruncate(s.fd, 0) != 0 || pwrite(s.fd, data, size, 0) != ssize_t(size))
+    if (pwrite(s.fd, data, size, 0) != ssize_t(size) || ftruncate(s.fd, off_t(size)) != 0)
         std::abort();
 
     s.desktop.fileAnswers.push_back(s.path);
@@ -82,7 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // libFuzzer has no reason to suspect a leak and run the input again.
     s.form->Memo2->clear();
     if (CurrentFileName != s.path) {
-        if (!(testing_support::captureState(*s.form) == s.start))
+        if (!testing_support::isInState(*s.form, s.start))
             fail("a refused file changed the game");
         return 0;
     }

@@ -26,6 +26,26 @@ GameState captureState(const TForm1& form)
     return s;
 }
 
+bool isInState(const TForm1& form, const GameState& s)
+{
+    for (int k = 0; k < board::kCellCount; ++k)
+        if (PlayerGrid[k]->brushColor() != s.player[k]
+            || PlayerGrid[k]->enabled() != s.playerEnabled[k]
+            || FleetGrid[k]->brushColor() != s.fleet[k])
+            return false;
+    const std::array<const std::string*, 6> counters = { &form.Edit1->text(), &form.Edit2->text(),
+        &form.Edit3->text(), &form.Edit4->text(), &form.Edit5->text(), &form.Edit6->text() };
+    for (std::size_t i = 0; i < counters.size(); ++i)
+        if (*counters[i] != s.counters[i])
+            return false;
+    const std::array<bool, 5> labels = { form.Label1->visible(), form.Label2->visible(),
+        form.Label3->visible(), form.Label4->visible(), form.Label5->visible() };
+    return labels == s.labels && form.Button1->enabled() == s.button1
+        && form.Starten1->enabled() == s.starten1 && form.GroupBox3->enabled() == s.board
+        && ShipAfloat == s.afloat && LastShot == s.lastShot && FleetShot == s.fleetShot
+        && CurrentFileName == s.fileName;
+}
+
 void restoreState(TForm1& form, const GameState& s)
 {
     for (int k = 0; k < board::kCellCount; ++k) {

@@ -28,6 +28,8 @@ struct GameState {
 };
 
 GameState captureState(const TForm1& form);
+// Whether the form is in the captured state, without capturing it again.
+bool isInState(const TForm1& form, const GameState& s);
 // Puts the form back into a captured state, through the same setters the game
 // uses, so one window can serve many runs.
 void restoreState(TForm1& form, const GameState& s);
