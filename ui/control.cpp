@@ -11,6 +11,7 @@ Control::Control(Control* parent)
 {
     if (parent_) {
         parent_->children_.push_back(this);
+        ++parent_->childrenRevision_;
         font_ = parent_->font_;
     }
 }
@@ -22,6 +23,7 @@ Control::~Control()
     if (parent_) {
         auto& siblings = parent_->children_;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+        ++parent_->childrenRevision_;
     }
 }
 
@@ -41,6 +43,8 @@ void Control::setBounds(const Rect& r)
     if (isGraphic() && visible_)
         notify(Property::Visible);
     bounds_ = r;
+    if (parent_)
+        ++parent_->childrenRevision_;
     notify(Property::Bounds);
 }
 
@@ -81,6 +85,8 @@ void Control::setVisible(bool on)
     if (on == visible_)
         return;
     visible_ = on;
+    if (parent_)
+        ++parent_->childrenRevision_;
     notify(Property::Visible);
 }
 

@@ -48,6 +48,9 @@ public:
 
     Control* parent() const { return parent_; }
     const std::vector<Control*>& children() const { return children_; }
+    // Changes whenever a child comes, goes, moves, shows or hides, so a back
+    // end may keep what it derived from the children's places until then.
+    unsigned long childrenRevision() const { return childrenRevision_; }
 
     const std::string& name() const { return name_; }
     void setName(std::string name) { name_ = std::move(name); }
@@ -125,6 +128,7 @@ protected:
 private:
     Control* parent_;
     std::vector<Control*> children_;
+    unsigned long childrenRevision_ = 0;
     std::string name_;
     Rect bounds_;
     std::string caption_;

@@ -85,4 +85,30 @@ void paintGraphicChildren(QPainter& painter, const ui::Control& container, const
     }
 }
 
+void GraphicChildIndex::paint(
+    QPainter& painter, const ui::Control& container, const QRegion& region)
+{
+    const Zoom zoom = zoomOf(container);
+    if (container_ != &container || revision_ != container.childrenRevision() || !(zoom_ == zoom)
+        || entries_.empty()) {
+        entries_.clear();
+        for (const ui::Control* child : container.children()) {
+            if (!child->isGraphic() || !child->visible())
+                continue;
+            const GraphicKind& kind = graphicKindOf(*child);
+            if (!kind.paint)
+                continue;
+            entries_.push_back({ paintedRect(*child, zoom), child, &kind });
+        }
+        container_ = &container;
+        revision_ = container.childrenRevision();
+        zoom_ = zoom;
+    }
+    const QRect bounds = region.boundingRect();
+    GraphicPainting painting(painter, zoom);
+    for (const Entry& e : entries_)
+        if (e.painted.intersects(bounds) && region.intersects(e.painted))
+            e.kind->paint(painting, *e.child);
+}
+
 } // namespace ui::qt

@@ -4,6 +4,7 @@
 
 #include <QRect>
 #include <QRegion>
+#include <vector>
 
 class QPainter;
 
@@ -36,5 +37,25 @@ QRect paintedRect(const ui::Control& child, Zoom zoom);
 // Paints a container's visible graphic children that meet the region, in the
 // order they were made, so later ones lie above.
 void paintGraphicChildren(QPainter& painter, const ui::Control& container, const QRegion& region);
+
+// The same for a container that repaints often: the areas its visible
+// graphic children paint, kept in one array until a child comes, goes, moves,
+// shows or hides, or the window's zoom changes. A repaint of a cell or two then reads that array
+// instead of thousands of controls scattered through memory.
+class GraphicChildIndex {
+public:
+    void paint(QPainter& painter, const ui::Control& container, const QRegion& region);
+
+private:
+    struct Entry {
+        QRect painted;
+        const ui::Control* child;
+        const GraphicKind* kind;
+    };
+    std::vector<Entry> entries_;
+    const ui::Control* container_ = nullptr;
+    unsigned long revision_ = 0;
+    Zoom zoom_;
+};
 
 } // namespace ui::qt

@@ -143,7 +143,7 @@ void ContainerWidget::paintEvent(QPaintEvent* event)
     // not be laid out again for pixels it would not touch.
     if (frameMeets(region))
         paintFrame(p);
-    paintGraphicChildren(p, *control_, region);
+    graphics_.paint(p, *control_, region);
     if (cellGrid_)
         cellGrid_->paintCursor(p, region);
 }
@@ -231,16 +231,16 @@ void ContainerWidget::mousePressEvent(QMouseEvent* event)
     // the pointer (floored: on a scaled desktop it may lie between two).
     const QPointF at = event->position();
     const QPoint pos = zoomOf(*control_).toLayout(QPoint(qFloor(at.x()), qFloor(at.y())));
-    pressed_ = control_->graphicChildAt(pos.x(), pos.y());
+    pressedAt_ = pos;
     ui::sendMouseDown(*control_, *button, toShiftState(event->modifiers()), pos.x(), pos.y());
-    pressed_ = nullptr;
+    pressedAt_.reset();
 }
 
 bool ContainerWidget::takePressed(const ui::Control& child)
 {
-    if (!pressed_ || pressed_ != &child)
+    if (!pressedAt_ || !child.bounds().contains(pressedAt_->x(), pressedAt_->y()))
         return false;
-    pressed_ = nullptr;
+    pressedAt_.reset();
     return true;
 }
 

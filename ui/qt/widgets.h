@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/font.h"
+#include "ui/qt/graphic_kind.h"
 
 #include <QLabel>
 #include <QMainWindow>
@@ -67,8 +68,8 @@ public:
     // enabled or not, so changing its state must not repaint a whole board.
     void setPaletteQuietly(const QPalette& palette);
 
-    // Whether the child is the one a press being handled landed on, asked
-    // the first time it changes; true once per press.
+    // Whether the child lies where a press being handled landed, asked the
+    // first time it changes; true once per press.
     bool takePressed(const ui::Control& child);
 
 protected:
@@ -86,10 +87,11 @@ private:
     bool frameMeets(const QRegion& region);
 
     ui::Control* control_;
-    const ui::Control* pressed_ = nullptr;
+    std::optional<QPoint> pressedAt_;
     Frame frame_;
     bool quiet_ = false;
     std::unique_ptr<CellGridView> cellGrid_;
+    GraphicChildIndex graphics_;
     // The caption font's line height, for the font it was measured in.
     std::optional<ui::Font> captionFont_;
     int captionHeight_ = 0;
