@@ -1,26 +1,38 @@
 #!/usr/bin/env bash
-# Start-up benchmark: time from exec to the first painted window and resident
-# memory then, for the game and for a minimal Qt window of the same size, in
-# the same run on the same X server. Prints medians and ratios.
+# The game beside the floors it is measured against, in the same run on the
+# same X server, runs interleaved so that a busy machine slows all alike:
+#   - a shot: from a left press (XTest) to the first change painted into the
+#     window (X Damage), against a window of the game's size whose 45 x 45
+#     board repaints one cell on a press;
+#   - start-up: from exec to the fully painted window, against a main window
+#     with the game's fonts (menu bar, push button, line edit, labels in the
+#     three families and sizes), and against a plain window;
+#   - resident memory once the window is painted, against the font window;
+#   - start-up on a laptop's 1366 x 768, where the window opens zoomed to 14
+#     pixels a cell, against the unzoomed start-up.
+# Prints medians and ratios.
 #
 # usage: bench/startup/run.sh [BUILD_DIR] [RUNS]
 set -euo pipefail
 build=${1:-build}
 runs=${2:-9}
+presses=41
 game=$build/app/tovrandel
-minimal=$build/bench/startup/minimal_window
-probe=$build/bench/startup/startup_probe
-for f in "$game" "$minimal" "$probe"; do
+dir=$build/bench/startup
+for f in "$game" "$dir/minimal_window" "$dir/font_window" "$dir/press_board" \
+  "$dir/startup_probe" "$dir/press_probe"; do
   [ -x "$f" ] || { echo "missing $f: build the tree first" >&2; exit 1; }
 done
 
 # Xvfb picks a free display itself and writes its number once it is ready,
 # so a server already running elsewhere can neither clash nor be measured.
-# Two servers: the usual screen, and a laptop's 1366 x 768, on which the
-# window opens zoomed to 14 pixels a cell.
+# Two servers: the usual screen, and a laptop's 1366 x 768.
 servers=()
 fifo=$(mktemp -u)
-trap 'kill "${servers[@]}" 2>/dev/null; rm -f "$fifo"' EXIT
+# Qt wants a private runtime folder; our own keeps its warnings away.
+runtime=$(mktemp -d)
+export XDG_RUNTIME_DIR=$runtime
+trap 'kill "${servers[@]}" 2>/dev/null; rm -f "$fifo"; rm -rf "$runtime"' EXIT
 start_xvfb() { # WxH -> display number in $number
   rm -f "$fifo"
   mkfifo "$fifo"
@@ -32,34 +44,38 @@ start_xvfb 1280x1024
 usual=:$number
 start_xvfb 1366x768
 laptop=:$number
+export DISPLAY=$usual
 
 median() { sort -n | awk '{a[NR]=$1} END {print (NR%2 ? a[(NR+1)/2] : (a[NR/2]+a[NR/2+1])/2)}'; }
 
-# One run of each in turn, so that a machine busier at one moment than at
-# another weighs on all three alike. A pixel inside the board's bottom-right
-# cell (at 934, 690 when zoomed), and one of the minimal window's
-# background, both far from the top-left so the whole window is up.
-game_runs= minimal_runs= zoomed_runs=
+# Window coordinates (the game's menu bar is 18 pixels high): a pixel inside
+# the board's bottom-right cell (at 934, 690 when zoomed), far from the
+# top-left so the whole window is up; "Spiel starten"; the centre of the
+# board's top-left cell, which the press board has at the same place.
+game_up=() font_up=() min_up=() zoomed_up=() game_kib=() font_kib=() game_press=() board_press=()
 for _ in $(seq "$runs"); do
-  game_runs+=$(DISPLAY=$usual "$probe" Form1 1001 740 "$game")$'\n'
-  minimal_runs+=$(DISPLAY=$usual "$probe" Minimal 1001 740 "$minimal")$'\n'
-  zoomed_runs+=$(DISPLAY=$laptop "$probe" Form1 934 690 "$game")$'\n'
+  read -r ms kib < <("$dir/startup_probe" Form1 1001 740 "$game")
+  game_up+=("$ms") game_kib+=("$kib")
+  read -r ms kib < <("$dir/startup_probe" Fonts 1001 740 "$dir/font_window")
+  font_up+=("$ms") font_kib+=("$kib")
+  read -r ms _ < <("$dir/startup_probe" Minimal 1001 740 "$dir/minimal_window")
+  min_up+=("$ms")
+  read -r ms _ < <(DISPLAY=$laptop "$dir/startup_probe" Form1 934 690 "$game")
+  zoomed_up+=("$ms")
+  game_press+=("$("$dir/press_probe" Form1 156 150 341 79 15 "$presses" "$game")")
+  board_press+=("$("$dir/press_probe" Board -1 -1 341 79 15 "$presses" "$dir/press_board")")
 done
+m() { printf '%s\n' "$@" | median; }
 
-game_runs=${game_runs%$'\n'} minimal_runs=${minimal_runs%$'\n'} zoomed_runs=${zoomed_runs%$'\n'}
-game_ms=$(cut -d' ' -f1 <<<"$game_runs" | median)
-game_kib=$(cut -d' ' -f2 <<<"$game_runs" | median)
-min_ms=$(cut -d' ' -f1 <<<"$minimal_runs" | median)
-min_kib=$(cut -d' ' -f2 <<<"$minimal_runs" | median)
-zoomed_ms=$(cut -d' ' -f1 <<<"$zoomed_runs" | median)
-zoomed_kib=$(cut -d' ' -f2 <<<"$zoomed_runs" | median)
-
-awk -v gm="$game_ms" -v gk="$game_kib" -v mm="$min_ms" -v mk="$min_kib" \
-    -v zm="$zoomed_ms" -v zk="$zoomed_kib" 'BEGIN {
-  printf "%-28s %12s %14s\n", "", "start-up ms", "resident MiB"
-  printf "%-28s %12.1f %14.1f\n", "tovrandel", gm, gk / 1024
-  printf "%-28s %12.1f %14.1f\n", "minimal window", mm, mk / 1024
-  printf "%-28s %12.1f %14.1f\n", "tovrandel zoomed, 1366x768", zm, zk / 1024
-  printf "ratio start-up %.2f (budget 1.30), extra memory %.1f MiB (budget 10)\n", gm / mm, (gk - mk) / 1024
-  printf "zoomed start-up %.2f of the unzoomed one (budget 1.00)\n", zm / gm
+awk -v gp="$(m "${game_press[@]}")" -v bp="$(m "${board_press[@]}")" \
+  -v gu="$(m "${game_up[@]}")" -v fu="$(m "${font_up[@]}")" -v mu="$(m "${min_up[@]}")" \
+  -v zu="$(m "${zoomed_up[@]}")" -v gk="$(m "${game_kib[@]}")" -v fk="$(m "${font_kib[@]}")" \
+  -v runs="$runs" -v presses="$presses" 'BEGIN {
+  printf "medians of %d runs (a shot: of %d presses each)\n", runs, presses
+  printf "%-34s %10s %10s %8s %6s\n", "what", "the game", "the floor", "ratio", "goal"
+  printf "%-34s %8.2f ms %7.2f ms %8.2f %6s\n", "a shot, press to painted cell", gp, bp, gp / bp, "1.3"
+  printf "%-34s %8.1f ms %7.1f ms %8.2f %6s\n", "start-up, against the font window", gu, fu, gu / fu, "1.1"
+  printf "%-34s %8.1f ms %7.1f ms %8.2f %6s\n", "start-up, against a plain window", gu, mu, gu / mu, ""
+  printf "%-34s %8.1f ms %7.1f ms %8.2f %6s\n", "start-up zoomed, against unzoomed", zu, gu, zu / gu, "1.0"
+  printf "%-34s %6.1f MiB %6.1f MiB %+6.1f MiB %6s\n", "resident memory after start-up", gk / 1024, fk / 1024, (gk - fk) / 1024, "+5"
 }'
