@@ -108,12 +108,19 @@ bool Control::reachable() const
 
 Control* Control::graphicChildAt(int x, int y) const
 {
-    for (auto it = children_.rbegin(); it != children_.rend(); ++it) {
-        Control* c = *it;
-        // The cheap tests first: a board has thousands of children.
-        if (c->visible_ && c->enabled_ && c->bounds_.contains(x, y) && c->isGraphic())
-            return c;
+    // A board has thousands of children scattered through memory; their
+    // places are read from one array, kept until one comes, goes, moves,
+    // shows or hides. Only a child under the point is looked at itself.
+    if (hitRevision_ != childrenRevision_) {
+        graphicPlaces_.clear();
+        for (Control* c : children_)
+            if (c->isGraphic() && c->visible_)
+                graphicPlaces_.push_back({ c->bounds_, c });
+        hitRevision_ = childrenRevision_;
     }
+    for (auto it = graphicPlaces_.rbegin(); it != graphicPlaces_.rend(); ++it)
+        if (it->bounds.contains(x, y) && it->child->enabled_)
+            return it->child;
     return nullptr;
 }
 

@@ -129,6 +129,14 @@ private:
     Control* parent_;
     std::vector<Control*> children_;
     unsigned long childrenRevision_ = 0;
+    // The places of the visible graphic children, in one array for hit
+    // tests, as of hitRevision_.
+    struct Place {
+        Rect bounds;
+        Control* child;
+    };
+    mutable std::vector<Place> graphicPlaces_;
+    mutable unsigned long hitRevision_ = ~0ul;
     std::string name_;
     Rect bounds_;
     std::string caption_;
