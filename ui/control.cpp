@@ -106,19 +106,31 @@ bool Control::reachable() const
     return true;
 }
 
+struct Control::GraphicPlaces {
+    struct Place {
+        Rect bounds;
+        Control* child;
+    };
+    std::vector<Place> places;
+    unsigned revision = 0;
+};
+
 Control* Control::graphicChildAt(int x, int y) const
 {
     // A board has thousands of children scattered through memory; their
     // places are read from one array, kept until one comes, goes, moves,
     // shows or hides. Only a child under the point is looked at itself.
-    if (hitRevision_ != childrenRevision_) {
-        graphicPlaces_.clear();
+    if (!graphicPlaces_ || graphicPlaces_->revision != childrenRevision_) {
+        if (!graphicPlaces_)
+            graphicPlaces_ = std::make_unique<GraphicPlaces>();
+        graphicPlaces_->places.clear();
         for (Control* c : children_)
             if (c->isGraphic() && c->visible_)
-                graphicPlaces_.push_back({ c->bounds_, c });
-        hitRevision_ = childrenRevision_;
+                graphicPlaces_->places.push_back({ c->bounds_, c });
+        graphicPlaces_->revision = childrenRevision_;
     }
-    for (auto it = graphicPlaces_.rbegin(); it != graphicPlaces_.rend(); ++it)
+    const auto& places = graphicPlaces_->places;
+    for (auto it = places.rbegin(); it != places.rend(); ++it)
         if (it->bounds.contains(x, y) && it->child->enabled_)
             return it->child;
     return nullptr;

@@ -50,7 +50,7 @@ public:
     const std::vector<Control*>& children() const { return children_; }
     // Changes whenever a child comes, goes, moves, shows or hides, so a back
     // end may keep what it derived from the children's places until then.
-    unsigned long childrenRevision() const { return childrenRevision_; }
+    unsigned childrenRevision() const { return childrenRevision_; }
 
     const std::string& name() const { return name_; }
     void setName(std::string name) { name_ = std::move(name); }
@@ -128,15 +128,11 @@ protected:
 private:
     Control* parent_;
     std::vector<Control*> children_;
-    unsigned long childrenRevision_ = 0;
-    // The places of the visible graphic children, in one array for hit
-    // tests, as of hitRevision_.
-    struct Place {
-        Rect bounds;
-        Control* child;
-    };
-    mutable std::vector<Place> graphicPlaces_;
-    mutable unsigned long hitRevision_ = ~0ul;
+    unsigned childrenRevision_ = 0;
+    // The places of the visible graphic children in one array, for hit
+    // tests; made on the first one, so only containers carry it.
+    struct GraphicPlaces;
+    mutable std::unique_ptr<GraphicPlaces> graphicPlaces_;
     std::string name_;
     Rect bounds_;
     std::string caption_;

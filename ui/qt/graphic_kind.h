@@ -54,7 +54,7 @@ private:
     };
     std::vector<Entry> entries_;
     const ui::Control* container_ = nullptr;
-    unsigned long revision_ = 0;
+    unsigned revision_ = 0;
     Zoom zoom_;
 };
 
