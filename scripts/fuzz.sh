@@ -42,11 +42,13 @@ grep -h 'DONE\|stat::number_of_executed_units' fuzz-*.log |
 grep -h 'DONE' fuzz-*.log | sort -t: -k2 -n | tail -1
 
 # The real saved games stay as they are; beside them, the smallest set of
-# found inputs that keeps every feature, as the corpus to start from next time.
+# found inputs that reaches every edge they reach, as the corpus to start
+# from next time. Edges only (no hit counts), so it stays a few dozen files.
 rm -rf corpus-min
 mkdir corpus-min
 cp ../tests/fuzz/corpus/*.txt corpus-min/
-./tests/fuzz/savegame_fuzz -merge=1 "${options[@]}" corpus-min ../tests/fuzz/corpus corpus
+./tests/fuzz/savegame_fuzz -merge=1 -use_counters=0 "${options[@]}" corpus-min \
+  ../tests/fuzz/corpus corpus
 find ../tests/fuzz/corpus -type f ! -name '*.txt' -delete
 find corpus-min -type f ! -name '*.txt' -exec cp {} ../tests/fuzz/corpus/ \;
 echo "minimised corpus: $(ls ../tests/fuzz/corpus | wc -l) files in tests/fuzz/corpus"
