@@ -104,11 +104,18 @@ void GraphicChildIndex::paint(
         revision_ = container.childrenRevision();
         zoom_ = zoom;
     }
+    // Plain comparisons, inline: this runs over every entry of the board.
     const QRect bounds = region.boundingRect();
+    const int left = bounds.left(), right = bounds.right();
+    const int top = bounds.top(), bottom = bounds.bottom();
     GraphicPainting painting(painter, zoom);
-    for (const Entry& e : entries_)
-        if (e.painted.intersects(bounds) && region.intersects(e.painted))
+    for (const Entry& e : entries_) {
+        const QRect& r = e.painted;
+        if (r.left() > right || r.right() < left || r.top() > bottom || r.bottom() < top)
+            continue;
+        if (region.intersects(r))
             e.kind->paint(painting, *e.child);
+    }
 }
 
 } // namespace ui::qt
