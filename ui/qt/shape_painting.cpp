@@ -36,6 +36,15 @@ void paintShape(GraphicPainting& painting, const ui::Control& control)
             p.fillRect(r.adjusted(1, 1, -1, -1), painting.color(shape.brushColor()));
         return;
     }
+    if (painting.zoom().isLayout()
+        && painting.deviceTransform().type() <= QTransform::TxTranslate) {
+        // One layout pixel is one device pixel: the same pixels, painted
+        // without mapping every edge (a board repaints 2,025 of them).
+        p.fillRect(r, painting.color(shape.penColor()));
+        if (r.width() > 2 && r.height() > 2)
+            p.fillRect(r.adjusted(1, 1, -1, -1), painting.color(shape.brushColor()));
+        return;
+    }
     painting.enterDevicePixels();
     // The outline in the pen colour around the brush colour.
     p.fillRect(painting.toDevicePixels(r), painting.color(shape.penColor()));
