@@ -247,7 +247,7 @@ def save_reset_open(program, work, shots):
             return True if not left else "still unshot: " + ", ".join(left)
 
         g.park_pointer()
-        before = g.wait_shot("the shots painted", all_shot)
+        before = g.wait_shot("the shots painted", all_shot, settled=True)
         before = g.screenshot("e2e-after-shots.png")
         log(f"kept {before.path}")
         last = before.at(cell_centre(targets[-1]))
@@ -673,7 +673,7 @@ def dated_name(program, work, shots):
         g.shoot([0, 1012, 2024])
         g.park_pointer()
         before = g.wait_shot("three shots", lambda s: all(
-            s.at(cell_centre(k)) != hl for k in (0, 1012, 2024)) or "unshot")
+            s.at(cell_centre(k)) != hl for k in (0, 1012, 2024)) or "unshot", settled=True)
 
         save_file(g, save_as_by_keys, typed, "Speichern unter...")
         SavedGame.parse(wait_file(typed + ".txt", "the game saved with .txt added"), typed)

@@ -629,15 +629,23 @@ class Game:
             shot.client_y = self.client_y
         return shot
 
-    def wait_shot(self, what, condition, timeout=WAIT):
+    def wait_shot(self, what, condition, timeout=WAIT, settled=False):
         """Takes screenshots until condition(shot) holds; the failure names
-        the last screenshot and what condition said of it."""
+        the last screenshot and what condition said of it. With settled, it
+        also waits until two screenshots in a row are the same: a shot's cell
+        reaches the screen before its counters, and a picture kept to compare
+        with later must hold both."""
         last = {}
 
         def probe():
             shot = self.screenshot()
             verdict = condition(shot)
+            previous = last.get("shot")
             last["shot"], last["verdict"] = shot, verdict
+            changing = previous is None or previous.pixels != shot.pixels
+            if verdict is True and settled and changing:
+                last["verdict"] = "still changing"
+                return None
             return shot if verdict is True else None
 
         try:
