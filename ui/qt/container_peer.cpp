@@ -27,13 +27,24 @@ void ContainerPeer::childChanged(ui::Control& child, ui::Property property)
 {
     if (!widget_)
         return;
-    repaintGraphicChild(widget_, child, property);
+    ContainerWidget* w = container();
     accessibleChildChanged(*widget_, child, property);
+    if (!w->pressPending()) {
+        repaintGraphicChild(widget_, child, property);
+        return;
+    }
     // The pressed child's new look is what the player waits for: it goes to
-    // the screen at once, with whatever else has changed so far, and not
-    // only after the handler has updated counters and messages as well.
-    if (property == ui::Property::BrushColor && child.visible() && container()->takePressed(child))
+    // the screen at once, and not only after the handler has updated counters
+    // and messages as well. What else changes in here before it (the last
+    // shot settling) follows with the next paint: repainting pixels that were
+    // just put to the screen would first wait for the X server.
+    if (property == ui::Property::BrushColor && child.visible() && w->takePressed(child)) {
+        repaintGraphicChild(widget_, child, property);
         QCoreApplication::sendPostedEvents(widget_->window(), QEvent::UpdateRequest);
+        w->updateDeferred();
+    } else if (const std::optional<QRect> r = repaintedRect(child, property)) {
+        w->deferUpdate(*r);
+    }
 }
 
 void ContainerPeer::syncEnabled()
@@ -43,6 +54,12 @@ void ContainerPeer::syncEnabled()
 }
 
 void repaintGraphicChild(QWidget* container, const ui::Control& child, ui::Property property)
+{
+    if (const std::optional<QRect> r = repaintedRect(child, property))
+        container->update(*r);
+}
+
+std::optional<QRect> repaintedRect(const ui::Control& child, ui::Property property)
 {
     switch (property) {
     case ui::Property::Visible:
@@ -54,16 +71,16 @@ void repaintGraphicChild(QWidget* container, const ui::Control& child, ui::Prope
     case ui::Property::Font:
     case ui::Property::Color:
         if (!child.visible())
-            return;
+            return std::nullopt;
         break;
     case ui::Property::Enabled:
         if (!child.visible() || !graphicKindOf(child).greysOut)
-            return;
+            return std::nullopt;
         break;
     default:
-        return;
+        return std::nullopt;
     }
-    container->update(paintedRect(child));
+    return paintedRect(child);
 }
 
 QPalette containerPalette(bool enabled)

@@ -3,6 +3,9 @@
 #include "ui/qt/widget_peer.h"
 #include "ui/qt/widgets.h"
 
+#include <QRect>
+#include <optional>
+
 namespace ui::qt {
 
 // A panel, a group box or any other control that holds others: one widget
@@ -24,6 +27,8 @@ protected:
 
 // Repaints what a graphic child covers, and only that, when the change shows.
 void repaintGraphicChild(QWidget* container, const ui::Control& child, ui::Property property);
+// The rect a change of the child repaints, if any.
+std::optional<QRect> repaintedRect(const ui::Control& child, ui::Property property);
 
 // A container's palette: disabled, it takes no input, and neither does
 // anything inside; but what is inside keeps its colours.

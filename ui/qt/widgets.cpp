@@ -234,6 +234,15 @@ void ContainerWidget::mousePressEvent(QMouseEvent* event)
     pressedAt_ = pos;
     ui::sendMouseDown(*control_, *button, toShiftState(event->modifiers()), pos.x(), pos.y());
     pressedAt_.reset();
+    updateDeferred();
+}
+
+void ContainerWidget::updateDeferred()
+{
+    if (deferred_.isEmpty())
+        return;
+    update(deferred_);
+    deferred_ = QRegion();
 }
 
 bool ContainerWidget::takePressed(const ui::Control& child)

@@ -71,6 +71,11 @@ public:
     // Whether the child lies where a press being handled landed, asked the
     // first time it changes; true once per press.
     bool takePressed(const ui::Control& child);
+    // Whether a press is being handled and its child has not changed yet.
+    bool pressPending() const { return pressedAt_.has_value(); }
+    // Holds a repaint back until the pressed child is on the screen.
+    void deferUpdate(const QRect& rect) { deferred_ += rect; }
+    void updateDeferred();
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -88,6 +93,7 @@ private:
 
     ui::Control* control_;
     std::optional<QPoint> pressedAt_;
+    QRegion deferred_;
     Frame frame_;
     bool quiet_ = false;
     std::unique_ptr<CellGridView> cellGrid_;
