@@ -4,9 +4,9 @@
 
 namespace play {
 
-// Which of the ten ship colours (in ShipAfloat's order) still occur on
-// FleetGrid once a shot has been applied: the settled cell turned black and
-// a hit cell turned gray. One pass over the grid answers all ten ships.
+// Which of the ships still afloat (in ShipAfloat's order) still show their
+// colour on FleetGrid once a shot has been applied: the settled cell turned
+// black and a hit cell turned gray.
 struct FleetCensus {
     std::array<bool, 10> present {};
 };
