@@ -5,6 +5,7 @@
 #include "runtime/file_save.h"
 #include "runtime/unique_fd.h"
 
+#include <bit>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -37,6 +38,35 @@ const char* nextNonAscii(const char* found, const char* from, const char* end)
     }
     for (; p < end; ++p)
         if (static_cast<unsigned char>(*p) >= 0x80)
+            return p;
+    return end;
+}
+
+// Whether any byte of word is b.
+constexpr std::uint64_t matches(std::uint64_t word, unsigned char b)
+{
+    const std::uint64_t x = word ^ (0x0101010101010101u * b);
+    return (x - 0x0101010101010101u) & ~x & 0x8080808080808080u;
+}
+
+// The first CR or LF at or after p, or end. Eight bytes at a time: a line is
+// seldom longer, so one look usually settles it.
+const char* nextLineEnd(const char* p, const char* end)
+{
+    for (; end - p >= 8; p += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, p, sizeof word);
+        // The lowest flagged byte is the first match; a flag above it may be
+        // false, so only the lowest is used.
+        const std::uint64_t found = matches(word, '\r') | matches(word, '\n');
+        if (found == 0)
+            continue;
+        if constexpr (std::endian::native == std::endian::little)
+            return p + std::countr_zero(found) / 8;
+        break;
+    }
+    for (; p < end; ++p)
+        if (*p == '\r' || *p == '\n')
             return p;
     return end;
 }
@@ -107,9 +137,7 @@ void readTextFile(const std::string& path, std::size_t maxLines, std::size_t max
                     ++taken;
                 }
             }
-            std::size_t eol = i;
-            while (eol < std::size_t(n) && buffer[eol] != '\r' && buffer[eol] != '\n')
-                ++eol;
+            const std::size_t eol = std::size_t(nextLineEnd(buffer + i, end) - buffer);
             const bool ended = eol < std::size_t(n);
             taken += eol - i + (ended ? 1 : 0);
             // Far more than the lines of any file the caller wants: not one

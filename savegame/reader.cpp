@@ -6,15 +6,19 @@
 #include "savegame/file_format.h"
 #include "savegame/state_lines.h"
 
+#include <string>
+#include <vector>
+
 namespace savegame {
 namespace {
 
 bool isComplete(const ui::Memo& buffer)
 {
-    if (buffer.line(0) != kHeader)
+    const std::vector<std::string>& lines = buffer.lines();
+    if (lines.size() < kLineCount || lines[0] != kHeader)
         return false;
     for (std::size_t i = 0; i < kLineCount; ++i)
-        if (buffer.line(i).empty())
+        if (lines[i].empty())
             return false;
     return true;
 }
@@ -32,13 +36,14 @@ void markAfloat(ui::Color c)
 
 // Player words and fleet words each fill their own grid in their order of
 // appearance; any other line is skipped. Words past the last cell of their
-// grid are ignored.
+// grid are ignored. The buffer is complete, so every line is there.
 void readCells(const ui::Memo& buffer)
 {
+    const std::vector<std::string>& lines = buffer.lines();
     int p = 0;
     int f = 0;
     for (std::size_t i = kFirstCellLine; i < kLineCount; ++i) {
-        const std::string& line = buffer.line(i);
+        const std::string& line = lines[i];
         if (const ColorWord* word = findPlayerWord(line)) {
             if (p == board::kCellCount)
                 continue;
