@@ -77,10 +77,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     if (!s.desktop.errors.empty())
         fail("opening showed an error");
-    // A refused file leaves its lines in the hidden buffer until the next
-    // open; dropping them now keeps every run's allocations balanced, so
-    // libFuzzer has no reason to suspect a leak and run the input again.
-    s.form->Memo2->clear();
+    // The hidden buffer keeps its lines until the next open, as in the game,
+    // which then reads over them in place. Only a line longer than any before
+    // at its place allocates, and libFuzzer's second run of such an input to
+    // rule out a leak allocates nothing.
     if (CurrentFileName != s.path) {
         if (!testing_support::isInState(*s.form, s.start))
             fail("a refused file changed the game");
