@@ -22,26 +22,6 @@ namespace {
     throw FileError("Datei " + path + " kann nicht geöffnet werden");
 }
 
-// The first byte of 0x80 or above at or after from, or end; found is where
-// the last search stopped, reused while it still lies ahead. Eight bytes at
-// a time, since nearly every line is plain ASCII.
-const char* nextNonAscii(const char* found, const char* from, const char* end)
-{
-    if (found >= from && (found == end || static_cast<unsigned char>(*found) >= 0x80))
-        return found;
-    const char* p = from;
-    for (; end - p >= 8; p += 8) {
-        std::uint64_t word;
-        std::memcpy(&word, p, sizeof word);
-        if (word & 0x8080808080808080u)
-            break;
-    }
-    for (; p < end; ++p)
-        if (static_cast<unsigned char>(*p) >= 0x80)
-            return p;
-    return end;
-}
-
 // Whether any byte of word is b.
 constexpr std::uint64_t matches(std::uint64_t word, unsigned char b)
 {
@@ -49,25 +29,35 @@ constexpr std::uint64_t matches(std::uint64_t word, unsigned char b)
     return (x - 0x0101010101010101u) & ~x & 0x8080808080808080u;
 }
 
-// The first CR or LF at or after p, or end. Eight bytes at a time: a line is
-// seldom longer, so one look usually settles it.
-const char* nextLineEnd(const char* p, const char* end)
+// The first CR or LF at or after p, or end; ascii says whether every byte
+// before it is below 0x80. Eight bytes at a time: a line is seldom longer, so
+// one look usually settles both.
+const char* nextLineEnd(const char* p, const char* end, bool& ascii)
 {
+    ascii = true;
     for (; end - p >= 8; p += 8) {
         std::uint64_t word;
         std::memcpy(&word, p, sizeof word);
+        const std::uint64_t high = word & 0x8080808080808080u;
         // The lowest flagged byte is the first match; a flag above it may be
         // false, so only the lowest is used.
         const std::uint64_t found = matches(word, '\r') | matches(word, '\n');
-        if (found == 0)
+        if (found == 0) {
+            ascii = ascii && high == 0;
             continue;
-        if constexpr (std::endian::native == std::endian::little)
-            return p + std::countr_zero(found) / 8;
+        }
+        if constexpr (std::endian::native == std::endian::little) {
+            const int at = std::countr_zero(found);
+            ascii = ascii && (high & ((std::uint64_t(1) << at) - 1)) == 0;
+            return p + at / 8;
+        }
         break;
     }
-    for (; p < end; ++p)
+    for (; p < end; ++p) {
         if (*p == '\r' || *p == '\n')
             return p;
+        ascii = ascii && static_cast<unsigned char>(*p) < 0x80;
+    }
     return end;
 }
 
@@ -99,12 +89,11 @@ void readTextFile(const std::string& path, std::size_t maxLines, std::size_t max
     // storage: reading a saved game again allocates next to nothing.
     std::size_t count = 0;
     const auto addLine = [&lines, &count](std::string_view bytes, bool ascii) {
-        if (count == lines.size())
-            lines.emplace_back();
+        std::string& line = count == lines.size() ? lines.emplace_back() : lines[count];
         if (ascii)
-            lines[count].assign(bytes);
+            line.assign(bytes);
         else
-            lines[count] = cp1252ToUtf8(bytes);
+            line = cp1252ToUtf8(bytes);
         ++count;
     };
     std::string current;
@@ -127,7 +116,6 @@ void readTextFile(const std::string& path, std::size_t maxLines, std::size_t max
             cannotOpen(path);
         }
         const char* const end = buffer + n;
-        const char* high = buffer;
         std::size_t i = 0;
         while (i < std::size_t(n) && count < maxLines) {
             if (pendingCr) {
@@ -137,7 +125,8 @@ void readTextFile(const std::string& path, std::size_t maxLines, std::size_t max
                     ++taken;
                 }
             }
-            const std::size_t eol = std::size_t(nextLineEnd(buffer + i, end) - buffer);
+            bool ascii = true;
+            const std::size_t eol = std::size_t(nextLineEnd(buffer + i, end, ascii) - buffer);
             const bool ended = eol < std::size_t(n);
             taken += eol - i + (ended ? 1 : 0);
             // Far more than the lines of any file the caller wants: not one
@@ -146,8 +135,6 @@ void readTextFile(const std::string& path, std::size_t maxLines, std::size_t max
                 lines.clear();
                 return;
             }
-            high = nextNonAscii(high, buffer + i, end);
-            const bool ascii = high >= buffer + eol;
             const std::string_view run(buffer + i, eol - i);
             i = eol;
             if (!ended) {

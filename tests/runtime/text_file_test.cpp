@@ -69,6 +69,30 @@ TEST_F(TextFileTest, CrLfLoneLfAndLoneCrEachEndALine)
     }
 }
 
+TEST_F(TextFileTest, EveryPlaceOfALineEndAndAHighByteWithinAndAcrossWords)
+{
+    // The reader looks at eight bytes at a time: a line end or a byte of 0x80
+    // or above at any offset, before or after the other, must count alike.
+    for (std::size_t length = 0; length <= 17; ++length)
+        for (std::size_t high = 0; high <= length + 1; ++high)
+            for (const char* end : { "\r\n", "\n", "\r" }) {
+                std::string first(length, 'x');
+                std::string second = "y";
+                std::string firstLine = first;
+                std::string secondLine = second;
+                if (high < length) {
+                    first[high] = '\xF6';
+                    firstLine = std::string(first, 0, high) + "ö" + std::string(first, high + 1);
+                } else if (high == length + 1) {
+                    second = "\xF6";
+                    secondLine = "ö";
+                }
+                SCOPED_TRACE(testing::PrintToString(first + end + second));
+                EXPECT_EQ(runtime::readTextFile(withBytes(first + end + second + end), 10, 100),
+                    (Lines { firstLine, secondLine }));
+            }
+}
+
 TEST_F(TextFileTest, ACrLfSplitByTheReadBufferIsOneLineEnd)
 {
     // The first line fills the reader's 16 KiB buffer but for its CR.
