@@ -48,17 +48,23 @@ void appendUtf8(std::string& out, char32_t c)
 
 } // namespace
 
-std::string cp1252ToUtf8(std::string_view bytes)
+void cp1252ToUtf8(std::string_view bytes, std::string& out)
 {
     // Nearly every line of a saved game is plain ASCII and stays as it is.
     const auto high = std::find_if(
         bytes.begin(), bytes.end(), [](char ch) { return static_cast<unsigned char>(ch) >= 0x80; });
-    std::string out(bytes.begin(), high);
+    out.assign(bytes.begin(), high);
     if (high == bytes.end())
-        return out;
+        return;
     out.reserve(bytes.size() * 3);
     for (auto it = high; it != bytes.end(); ++it)
         appendUtf8(out, toUnicode(static_cast<unsigned char>(*it)));
+}
+
+std::string cp1252ToUtf8(std::string_view bytes)
+{
+    std::string out;
+    cp1252ToUtf8(bytes, out);
     return out;
 }
 

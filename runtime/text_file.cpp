@@ -93,7 +93,7 @@ void readTextFile(const std::string& path, std::size_t maxLines, std::size_t max
         if (ascii)
             line.assign(bytes);
         else
-            line = cp1252ToUtf8(bytes);
+            cp1252ToUtf8(bytes, line);
         ++count;
     };
     std::string current;

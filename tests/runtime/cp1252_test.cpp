@@ -56,6 +56,17 @@ TEST(Cp1252, AgreesWithTheCLibraryAndKeepsTheFiveUnassignedBytes)
     EXPECT_EQ(runtime::utf8ToCp1252("Diese Datei gehört"), "Diese Datei geh\xF6rt");
 }
 
+TEST(Cp1252, ConvertingIntoAStringReplacesWhatItHeld)
+{
+    std::string out = "a line longer than the next ones, and its storage";
+    runtime::cp1252ToUtf8("geh\xF6rt", out);
+    EXPECT_EQ(out, "gehört");
+    runtime::cp1252ToUtf8("rot", out);
+    EXPECT_EQ(out, "rot");
+    runtime::cp1252ToUtf8("", out);
+    EXPECT_EQ(out, "");
+}
+
 TEST(Cp1252, TextTheCodePageLacksOrBrokenUtf8BecomesQuestionMarks)
 {
     struct Case {
