@@ -32,6 +32,11 @@ int fromUnicode(char32_t c)
     return -1;
 }
 
+std::size_t utf8Length(char32_t c)
+{
+    return c < 0x80 ? 1 : c < 0x800 ? 2 : 3;
+}
+
 void appendUtf8(std::string& out, char32_t c)
 {
     if (c < 0x80) {
@@ -56,7 +61,12 @@ void cp1252ToUtf8(std::string_view bytes, std::string& out)
     out.assign(bytes.begin(), high);
     if (high == bytes.end())
         return;
-    out.reserve(bytes.size() * 3);
+    // Room for exactly the text, so a short word stays within the string
+    // itself and never takes memory of its own.
+    std::size_t size = out.size();
+    for (auto it = high; it != bytes.end(); ++it)
+        size += utf8Length(toUnicode(static_cast<unsigned char>(*it)));
+    out.reserve(size);
     for (auto it = high; it != bytes.end(); ++it)
         appendUtf8(out, toUnicode(static_cast<unsigned char>(*it)));
 }
