@@ -163,7 +163,7 @@ def whole_game(program, work, shots):
         g.shoot([first[1]], button=2)
         g.shoot([miss1, first[0]])
         g.shoot([first[1]])
-        shot = g.wait_shot("a second hit", cells_are({first[1]: CL_GREEN}))
+        shot = g.wait_shot("a second hit", cells_are({first[1]: CL_GREEN}), settled=True)
         frame = settled_hit_colour(shot, first[0], hl)
         log(f"an earlier hit shows {rgb(frame)}")
 
@@ -296,7 +296,8 @@ def save_reset_open(program, work, shots):
         g.shoot([intact])
         latest = targets[-1]
         shot = g.wait_shot("a hit on an intact ship cell after opening",
-                           all_of(cells_are({intact: CL_GREEN}), labels_are({"Label1"})))
+                           all_of(cells_are({intact: CL_GREEN}), labels_are({"Label1"})),
+                           settled=True)
         if saved.player[latest] == "rot":
             expect(shot.at(cell_centre(latest)) == CL_BLACK, "the saved miss settles black",
                    rgb(CL_BLACK), rgb(shot.at(cell_centre(latest))), shot)
@@ -992,7 +993,7 @@ def whole_board(name):
                        frame[:2])
                 expect(fitted == (15, 15), "the unchanged cell size", (15, 15), fitted)
                 xs.xdotool("mousemove", 0, 0)
-                now = g.wait_shot("the window painted", lambda shot: True)
+                now = g.wait_shot("the window painted", lambda shot: True, settled=True)
                 now.client_y = reference.client_y = 0
                 same = (now.width, now.height) == (reference.width, reference.height)
                 expect(same and now.pixels == reference.pixels,
