@@ -7,6 +7,8 @@
 // is a button clicked once before the presses (START_X -1: none); CELL_X,
 // CELL_Y the centre of the board's top-left cell, PITCH the distance from one
 // cell to the next. Each press goes to a different cell of the 45 x 45 board.
+#include "find_window.h"
+
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 #include <X11/extensions/Xdamage.h>
@@ -24,30 +26,6 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-Window findWindow(Display* dpy, Window w, const char* title)
-{
-    char* name = nullptr;
-    if (XFetchName(dpy, w, &name) && name) {
-        const bool match = std::strcmp(name, title) == 0;
-        XFree(name);
-        if (match) {
-            XWindowAttributes a;
-            if (XGetWindowAttributes(dpy, w, &a) && a.map_state == IsViewable)
-                return w;
-        }
-    }
-    Window root, parent, *children = nullptr;
-    unsigned n = 0;
-    Window found = 0;
-    if (XQueryTree(dpy, w, &root, &parent, &children, &n)) {
-        for (unsigned i = 0; i < n && !found; ++i)
-            found = findWindow(dpy, children[i], title);
-        if (children)
-            XFree(children);
-    }
-    return found;
-}
 
 class DamageWatch {
 public:

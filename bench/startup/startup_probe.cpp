@@ -5,6 +5,8 @@
 //
 // usage: startup_probe TITLE X Y PROGRAM [ARGS...]
 // X, Y are relative to the window's top-left corner.
+#include "find_window.h"
+
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <chrono>
@@ -19,30 +21,6 @@
 #include <unistd.h>
 
 namespace {
-
-Window findWindow(Display* dpy, Window w, const char* title)
-{
-    char* name = nullptr;
-    if (XFetchName(dpy, w, &name) && name) {
-        const bool match = std::strcmp(name, title) == 0;
-        XFree(name);
-        if (match) {
-            XWindowAttributes a;
-            if (XGetWindowAttributes(dpy, w, &a) && a.map_state == IsViewable)
-                return w;
-        }
-    }
-    Window root, parent, *children = nullptr;
-    unsigned n = 0;
-    Window found = 0;
-    if (XQueryTree(dpy, w, &root, &parent, &children, &n)) {
-        for (unsigned i = 0; i < n && !found; ++i)
-            found = findWindow(dpy, children[i], title);
-        if (children)
-            XFree(children);
-    }
-    return found;
-}
 
 long residentKiB(pid_t pid)
 {
