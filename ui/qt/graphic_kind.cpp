@@ -6,8 +6,6 @@
 #include "ui/qt/style.h"
 #include "ui/shape.h"
 
-#include <algorithm>
-
 namespace ui::qt {
 
 // Each kind's painting, in a file of its own.
@@ -54,35 +52,6 @@ QRect paintedRect(const ui::Control& child, Zoom zoom)
     // Ink overhangs by whole pixels at any zoom.
     const int m = graphicKindOf(child).overhang;
     return zoom.toPixels(child.bounds()).adjusted(-m, -m, m, m);
-}
-
-void paintGraphicChildren(QPainter& painter, const ui::Control& container, const QRegion& region)
-{
-    const Zoom zoom = zoomOf(container);
-    // A repaint is mostly a cell or two of a board with thousands of
-    // children: plain rectangle tests against the region's bounds, with the
-    // widest reach any kind has, turn nearly all of them away before their
-    // kind is looked up.
-    static const int widest = [] {
-        int m = 0;
-        for (const Entry& e : kKinds)
-            m = std::max(m, e.kind.overhang);
-        return m;
-    }();
-    const QRect bounds = region.boundingRect().adjusted(-widest, -widest, widest, widest);
-    GraphicPainting painting(painter, zoom);
-    for (const ui::Control* child : container.children()) {
-        if (!child->visible())
-            continue;
-        const QRect r = zoom.toPixels(child->bounds());
-        if (!r.intersects(bounds) || !child->isGraphic())
-            continue;
-        const GraphicKind& kind = graphicKindOf(*child);
-        const int m = kind.overhang;
-        if (!kind.paint || !region.intersects(r.adjusted(-m, -m, m, m)))
-            continue;
-        kind.paint(painting, *child);
-    }
 }
 
 void GraphicChildIndex::paint(

@@ -34,13 +34,10 @@ const GraphicKind& graphicKindOf(const ui::Control& control);
 QRect paintedRect(const ui::Control& child);
 QRect paintedRect(const ui::Control& child, Zoom zoom);
 
-// Paints a container's visible graphic children that meet the region, in the
-// order they were made, so later ones lie above.
-void paintGraphicChildren(QPainter& painter, const ui::Control& container, const QRegion& region);
-
-// The same for a container that repaints often: the areas its visible
-// graphic children paint, kept in one array until a child comes, goes, moves,
-// shows or hides, or the window's zoom changes. A repaint of a cell or two then reads that array
+// Paints a container's visible graphic children that meet a region, in the
+// order they were made, so later ones lie above. The areas they paint are
+// kept in one array until a child comes, goes, moves, shows or hides, or the
+// window's zoom changes: a repaint of a cell or two then reads that array
 // instead of thousands of controls scattered through memory.
 class GraphicChildIndex {
 public:
