@@ -1,0 +1,1 @@
+// The Win32 desktop; grows with the back end.
