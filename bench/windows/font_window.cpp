@@ -14,8 +14,8 @@ HFONT sans, title, message, small;
 
 void label(HWND parent, const wchar_t* text, HFONT f, int x, int y, int w, int h)
 {
-    const HWND l = CreateWindowExW(0, L"STATIC", text, WS_CHILD | WS_VISIBLE, x, y, w, h, parent,
-        nullptr, nullptr, nullptr);
+    const HWND l = CreateWindowExW(
+        0, L"STATIC", text, WS_CHILD | WS_VISIBLE, x, y, w, h, parent, nullptr, nullptr, nullptr);
     SendMessageW(l, WM_SETFONT, WPARAM(f), FALSE);
 }
 
@@ -73,8 +73,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int show)
     AppendMenuW(bar, MF_POPUP, UINT_PTR(file), L"&Datei");
     AppendMenuW(bar, MF_POPUP, UINT_PTR(game), L"&Spiel");
 
-    const HWND w = CreateWindowExW(0, L"FontWindow", L"Fonts", WS_OVERLAPPEDWINDOW, 200, 146,
-        1067, 821, nullptr, bar, instance, nullptr);
+    const HWND w = CreateWindowExW(0, L"FontWindow", L"Fonts", WS_OVERLAPPEDWINDOW, 200, 146, 1067,
+        821, nullptr, bar, instance, nullptr);
     ShowWindow(w, show);
     UpdateWindow(w);
     MSG m;

@@ -1,9 +1,8 @@
 // The yardstick for a shot under Windows: a window of the game's size and
 // place whose 45 x 45 board repaints the one cell pressed, in the game's
 // colours, and nothing else.
-#include <windows.h>
-
 #include <algorithm>
+#include <windows.h>
 
 namespace {
 
@@ -76,8 +75,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int show)
     wc.lpszClassName = L"PressBoard";
     RegisterClassW(&wc);
 
-    const HWND w = CreateWindowExW(0, L"PressWindow", L"Board", WS_OVERLAPPEDWINDOW, 200, 146,
-        1067, 821, nullptr, nullptr, instance, nullptr);
+    const HWND w = CreateWindowExW(0, L"PressWindow", L"Board", WS_OVERLAPPEDWINDOW, 200, 146, 1067,
+        821, nullptr, nullptr, instance, nullptr);
     CreateWindowExW(0, L"PressBoard", nullptr, WS_CHILD | WS_VISIBLE, kBoardX, kBoardY,
         kSide * kCell, kSide * kCell, w, nullptr, instance, nullptr);
     ShowWindow(w, show);

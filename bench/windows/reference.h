@@ -3,9 +3,8 @@
 // What the reference windows share with the game under Windows and Wine: the
 // fonts shipped beside the program, loaded for this process only, and the
 // choice of a family that the system has.
-#include <windows.h>
-
 #include <string>
+#include <windows.h>
 
 namespace bench {
 
@@ -54,12 +53,11 @@ inline bool hasFamily(const wchar_t* family)
 
 // The first family of the two that the system has: the classic one, else
 // its metric-compatible stand-in.
-inline HFONT font(const wchar_t* family, const wchar_t* standIn, int pixels, bool bold,
-    bool italic)
+inline HFONT font(const wchar_t* family, const wchar_t* standIn, int pixels, bool bold, bool italic)
 {
     return CreateFontW(-pixels, 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, italic, FALSE, FALSE,
-        DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-        DEFAULT_PITCH, hasFamily(family) ? family : standIn);
+        DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH,
+        hasFamily(family) ? family : standIn);
 }
 
 inline const wchar_t* fontFolder(int argc, wchar_t** argv)

@@ -9,11 +9,10 @@
 //        probe menu TITLE        the items of its menu bar and their menus
 //        probe colours           the desktop colours the game paints with
 // Exit code 3 when no visible top-level window TITLE exists.
-#include <windows.h>
-
 #include <cstdio>
 #include <string>
 #include <vector>
+#include <windows.h>
 
 namespace {
 
@@ -76,8 +75,8 @@ std::wstring className(HWND w)
 std::string rectJson(const RECT& r)
 {
     char buf[96];
-    std::snprintf(buf, sizeof buf, "[%ld,%ld,%ld,%ld]", r.left, r.top, r.right - r.left,
-        r.bottom - r.top);
+    std::snprintf(
+        buf, sizeof buf, "[%ld,%ld,%ld,%ld]", r.left, r.top, r.right - r.left, r.bottom - r.top);
     return buf;
 }
 
@@ -112,9 +111,8 @@ std::string describe(HWND w, int depth)
     char origin_s[64];
     std::snprintf(origin_s, sizeof origin_s, "[%ld,%ld]", origin.x, origin.y);
     return std::string("{") + ids + ",\"class\":" + quoted(className(w))
-        + ",\"text\":" + quoted(windowText(w)) + ",\"screen\":" + rectJson(screen)
-        + ",\"rect\":" + rectJson(inParent) + ",\"client\":" + rectJson(client)
-        + ",\"client_origin\":" + origin_s
+        + ",\"text\":" + quoted(windowText(w)) + ",\"screen\":" + rectJson(screen) + ",\"rect\":"
+        + rectJson(inParent) + ",\"client\":" + rectJson(client) + ",\"client_origin\":" + origin_s
         + ",\"visible\":" + (IsWindowVisible(w) ? "true" : "false")
         + ",\"enabled\":" + (IsWindowEnabled(w) ? "true" : "false") + "}";
 }
@@ -183,8 +181,8 @@ void printMenu(HMENU menu, int depth)
         if (!GetMenuItemInfoW(menu, UINT(i), TRUE, &info))
             continue;
         char head[96];
-        std::snprintf(head, sizeof head, "{\"depth\":%d,\"index\":%d,\"id\":%u,", depth, i,
-            info.wID);
+        std::snprintf(
+            head, sizeof head, "{\"depth\":%d,\"index\":%d,\"id\":%u,", depth, i, info.wID);
         print(std::string(head) + "\"text\":" + quoted(text)
             + ",\"separator\":" + ((info.fType & MFT_SEPARATOR) ? "true" : "false")
             + ",\"enabled\":" + ((info.fState & MFS_DISABLED) ? "false" : "true") + "}");
@@ -196,8 +194,8 @@ void printMenu(HMENU menu, int depth)
 void printColour(const char* name, int index)
 {
     const COLORREF c = GetSysColor(index);
-    std::printf("{\"name\":\"%s\",\"rgb\":[%d,%d,%d]}\n", name, GetRValue(c), GetGValue(c),
-        GetBValue(c));
+    std::printf(
+        "{\"name\":\"%s\",\"rgb\":[%d,%d,%d]}\n", name, GetRValue(c), GetGValue(c), GetBValue(c));
 }
 
 } // namespace
