@@ -58,7 +58,7 @@ class WineServer(e2e.XServer):
             WINEARCH="win64",
             WINEDEBUG="-all",
             # Wine asks to install nothing.
-            WINEDLLOVERRIDES="mscoree,mshtml=",
+            WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d",
             # German file names and texts come through as UTF-8.
             LANG="C.UTF-8",
             LC_ALL="C.UTF-8",
