@@ -166,7 +166,9 @@ def window_layout(program, work, shots, linux_program):
         with open(os.path.join(work, "windows.txt"), "w") as f:
             for row in rows:
                 f.write(f"{'  ' * row['depth']}{row['class']} \"{row['text'][:40]}\""
-                        f" {row['rect']} screen {row['screen']}\n")
+                        f" {row['rect']} screen {row['screen']}"
+                        f"{'' if row['visible'] else ' hidden'}"
+                        f"{'' if row['enabled'] else ' disabled'}\n")
         expect(form["text"] == "Form1", "the window's caption", "Form1", form["text"])
         expect(tuple(form["screen"]) == (200, 146, 1067, 821),
                "the window's outer place and size at 96 dpi", (200, 146, 1067, 821),
@@ -179,11 +181,29 @@ def window_layout(program, work, shots, linux_program):
         problems = match_layout(form, children)
         expect(not problems, "the native windows where the layout puts them",
                "every control at its place", "\n  " + "\n  ".join(problems))
-        enabled = {c["text"]: c["enabled"] for c in children
-                   if c["text"] in ("Übersicht", "Spielfeld", "Hinweise", "Spiel starten")}
-        want = {"Übersicht": False, "Spielfeld": False, "Hinweise": False, "Spiel starten": True}
-        expect(enabled == want, "enabled at start-up: only \"Spiel starten\" of these", want,
-               enabled)
+        # What the player cannot reach: a window counts as disabled when it
+        # or a window round it is.
+        by_hwnd = {r["hwnd"]: r for r in rows}
+
+        def reachable(row):
+            while row:
+                if not row["enabled"]:
+                    return False
+                row = by_hwnd.get(row["parent"])
+            return True
+
+        reach = {}
+        for name in ("Button1", "Button2", "Memo1", "Edit1", "Edit5", "Edit6"):
+            want = in_form(name)
+            ox, oy = form["client_origin"]
+            found = [c for c in children if c["visible"] and
+                     (c["screen"][0] - ox, c["screen"][1] - oy, *c["screen"][2:]) == want]
+            if found:
+                reach[name] = reachable(found[0])
+        want = {"Button1": True, "Button2": True, "Memo1": False, "Edit1": False,
+                "Edit5": False, "Edit6": False}
+        expect(reach == want, "at start-up the buttons take input, the counters and the rules"
+               " text in their disabled group boxes do not", want, reach)
 
         colours = g.system_colours()
         log(f"system colours: {colours}")
