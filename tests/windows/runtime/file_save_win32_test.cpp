@@ -140,6 +140,28 @@ TEST_F(FileSaveWin32Test, AFileOfSeveralNamesIsWrittenInPlaceForAllOfThem)
     }
 }
 
+// Where no copy can be made beside the file, the old game is kept aside in
+// the user's local data until the new one is on disk.
+TEST_F(FileSaveWin32Test, TheOldGameGoesAsideElsewhereWhenItCannotStayBeside)
+{
+    const std::string path = file("spiel.txt");
+    putBytes(path, "alt\r\n");
+    ASSERT_TRUE(::CreateHardLinkW(wide(file("zweiter.txt")).c_str(), wide(path).c_str(), nullptr));
+    ASSERT_TRUE(::CreateDirectoryW(wide(file("spiel.txt.sicherung")).c_str(), nullptr));
+    const testing_support::TempDir local;
+    wchar_t before[MAX_PATH] = L"";
+    const bool hadLocal = ::GetEnvironmentVariableW(L"LOCALAPPDATA", before, MAX_PATH) > 0;
+    ASSERT_TRUE(::SetEnvironmentVariableW(L"LOCALAPPDATA", local.path().wstring().c_str()));
+
+    runtime::saveFile(path, "neu\r\n");
+    ::SetEnvironmentVariableW(L"LOCALAPPDATA", hadLocal ? before : nullptr);
+    EXPECT_EQ(bytesOf(path), "neu\r\n");
+    EXPECT_EQ(bytesOf(file("zweiter.txt")), "neu\r\n");
+    EXPECT_EQ(
+        names(), (std::vector<std::string> { "spiel.txt", "spiel.txt.sicherung", "zweiter.txt" }));
+    EXPECT_TRUE(std::filesystem::is_empty(local.path() / "Tovrandel"));
+}
+
 TEST_F(FileSaveWin32Test, RefusedSavesLeaveEverythingAsItWas)
 {
     const std::string readOnly = file("schreibgeschützt.txt");
