@@ -9,7 +9,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 out=${1:-build-windows}
 shift || true
-scripts/build-windows.sh "$out" >/dev/null
+scripts/build-windows.sh "$out"
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/tovrandel-wine-XXXXXX")
 xvfb_pid=

@@ -95,16 +95,21 @@ protected:
     testing_support::TempDir dir_;
 };
 
-TEST_F(FileSaveWin32Test, NewFilesOfEveryNameHoldTheBytesAndNothingIsLeftBeside)
+// The longest name leaves no room for a temporary name beside it; saved
+// again, it is written in place, with no room for a copy's name either.
+TEST_F(FileSaveWin32Test, FilesOfEveryNameHoldTheBytesAndNothingIsLeftBeside)
 {
-    for (const std::string name : { "spiel.txt", "Spielstand äöüß.txt", "Ärger € ŝ.txt" }) {
+    for (const std::string& name : { std::string("spiel.txt"), std::string("Spielstand äöüß.txt"),
+             std::string("Ärger € ŝ.txt"), std::string(251, 'x') + ".txt" }) {
         SCOPED_TRACE(name);
         const std::string path = file(name);
-        runtime::saveFile(path, "neu\r\n\xF6\r\n");
-        EXPECT_EQ(bytesOf(path), "neu\r\n\xF6\r\n");
-        EXPECT_TRUE(runtime::fileExists(path));
-        EXPECT_EQ(runtime::readTextFile(path, 10, 100), (std::vector<std::string> { "neu", "ö" }));
-        EXPECT_EQ(names(), std::vector<std::string> { name });
+        for (const std::string bytes : { "neu\r\n\xF6\r\n", "neuer\r\n\xF6\r\n" }) {
+            runtime::saveFile(path, bytes);
+            EXPECT_EQ(bytesOf(path), bytes);
+            EXPECT_TRUE(runtime::fileExists(path));
+            EXPECT_EQ(runtime::readTextFile(path, 1, 100).at(0), bytes.substr(0, bytes.find('\r')));
+            EXPECT_EQ(names(), std::vector<std::string> { name });
+        }
         ASSERT_TRUE(::DeleteFileW(wide(path).c_str()));
     }
 }
@@ -140,14 +145,15 @@ TEST_F(FileSaveWin32Test, AFileOfSeveralNamesIsWrittenInPlaceForAllOfThem)
     }
 }
 
-// Where no copy can be made beside the file, the old game is kept aside in
-// the user's local data until the new one is on disk.
+// Where a copy beside the file is there already, from a save that failed,
+// the old game is kept aside in the user's local data until the new one is
+// on disk, and the earlier copy stays.
 TEST_F(FileSaveWin32Test, TheOldGameGoesAsideElsewhereWhenItCannotStayBeside)
 {
     const std::string path = file("spiel.txt");
     putBytes(path, "alt\r\n");
     ASSERT_TRUE(::CreateHardLinkW(wide(file("zweiter.txt")).c_str(), wide(path).c_str(), nullptr));
-    ASSERT_TRUE(::CreateDirectoryW(wide(file("spiel.txt.sicherung")).c_str(), nullptr));
+    putBytes(file("spiel.txt.sicherung"), "älter\r\n");
     const testing_support::TempDir local;
     wchar_t before[MAX_PATH] = L"";
     const bool hadLocal = ::GetEnvironmentVariableW(L"LOCALAPPDATA", before, MAX_PATH) > 0;
