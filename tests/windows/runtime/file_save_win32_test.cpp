@@ -175,8 +175,8 @@ TEST_F(FileSaveWin32Test, RefusedSavesLeaveEverythingAsItWas)
     ASSERT_TRUE(::SetFileAttributesW(wide(readOnly).c_str(), FILE_ATTRIBUTE_READONLY));
     const std::string folder = file("Ordner");
     ASSERT_TRUE(::CreateDirectoryW(wide(folder).c_str(), nullptr));
-    for (const std::string& path :
-        { readOnly, folder, file("fehlt\\x.txt"), std::string(), file("kein \xFF utf8.txt") }) {
+    for (const std::string& path : { readOnly, folder, file("fehlt\\x.txt"), std::string(),
+             file("kein \xFF utf8.txt"), std::string("NUL"), file("NUL") }) {
         SCOPED_TRACE(path);
         EXPECT_EQ(errorOf([&] { runtime::saveFile(path, "neu\r\n"); }),
             "Datei " + path + " kann nicht erstellt werden");
