@@ -100,6 +100,13 @@ Outcome writeNew(const std::wstring& target, std::string_view bytes)
 Outcome replace(const std::wstring& target, const DWORD* attributes, std::string_view bytes)
 {
     const bool exists = attributes != nullptr;
+    // A program that holds the file open and lets nobody rename it leaves
+    // ReplaceFileW nothing to do; Wine's would leave an empty file behind.
+    if (exists
+        && !Handle(::CreateFileW(target.c_str(), DELETE, kShareAll, nullptr, OPEN_EXISTING,
+                       FILE_ATTRIBUTE_NORMAL, nullptr))
+                .valid())
+        return Outcome::TryInPlace;
     std::wstring tempPath;
     Handle temp = makeTemporary(target, tempPath);
     if (!temp.valid())

@@ -145,6 +145,33 @@ TEST_F(FileSaveWin32Test, AFileOfSeveralNamesIsWrittenInPlaceForAllOfThem)
     }
 }
 
+// Another program that has the file open and lets others write it but not
+// rename it: ReplaceFileW cannot, so the bytes go into the file itself; one
+// that lets nobody write it keeps it as it is.
+TEST_F(FileSaveWin32Test, AFileHeldOpenByAnotherProgramIsWrittenInPlaceOrNotAtAll)
+{
+    const std::string path = file("spiel.txt");
+    putBytes(path, "alt\r\n");
+    const std::uint64_t before = fileIdOf(path);
+    {
+        const Handle viewer(
+            ::CreateFileW(wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+        ASSERT_TRUE(viewer.valid());
+        runtime::saveFile(path, "neu\r\n");
+        EXPECT_EQ(bytesOf(path), "neu\r\n");
+        EXPECT_EQ(fileIdOf(path), before);
+        EXPECT_EQ(names(), std::vector<std::string> { "spiel.txt" });
+    }
+    const Handle keeper(::CreateFileW(wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    ASSERT_TRUE(keeper.valid());
+    EXPECT_EQ(errorOf([&] { runtime::saveFile(path, "neuer\r\n"); }),
+        "Datei " + path + " kann nicht erstellt werden");
+    EXPECT_EQ(bytesOf(path), "neu\r\n");
+    EXPECT_EQ(names(), std::vector<std::string> { "spiel.txt" });
+}
+
 // Where a copy beside the file is there already, from a save that failed,
 // the old game is kept aside in the user's local data until the new one is
 // on disk, and the earlier copy stays.
