@@ -1160,6 +1160,7 @@ void FormPeer::setFocusCues(bool shown)
     // Every window of the form is told itself: not every desktop passes the
     // state on from the top.
     const WPARAM state = MAKEWPARAM(shown ? UIS_CLEAR : UIS_SET, UISF_HIDEFOCUS | UISF_HIDEACCEL);
+    SendMessageW(hwnd_, WM_CHANGEUISTATE, state, 0);
     for (const auto& [window, peer] : peersByWindow)
         if (&peer->form() == this)
             SendMessageW(window, WM_UPDATEUISTATE, state, 0);
