@@ -599,8 +599,7 @@ public:
 
 // A group box: the native frame and caption, with the graphic children (a
 // board's cells and labels) painted over it in the same paint. A disabled
-// box takes no input but keeps its look, so its window stays enabled and
-// input is refused on the way in.
+// box takes no input, nor does anything in it, but keeps its look.
 class GroupBoxPeer : public WindowPeer, public ui::CellGrid::Observer {
 public:
     using WindowPeer::WindowPeer;
@@ -621,7 +620,6 @@ public:
     {
         return control_.cellGrid() && control_.tabOrder() >= 0 && control_.reachable();
     }
-    void syncEnabled() override { }
 
     bool handle(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) override
     {
