@@ -32,6 +32,29 @@ bool writeAll(HANDLE file, std::string_view bytes, std::size_t* written = nullpt
     return true;
 }
 
+win32::SaveFaults faults;
+
+// The game's bytes into the file being saved, where tests may make the disk
+// fail; copies kept aside are written with writeAll itself.
+bool writeGame(HANDLE file, std::string_view bytes, std::size_t* written = nullptr)
+{
+    if (faults.writeLimit >= 0 && bytes.size() > std::size_t(faults.writeLimit)) {
+        writeAll(file, bytes.substr(0, std::size_t(faults.writeLimit)), written);
+        ::SetLastError(ERROR_DISK_FULL);
+        return false;
+    }
+    return writeAll(file, bytes, written);
+}
+
+bool flushGame(HANDLE file)
+{
+    if (faults.flushFails) {
+        ::SetLastError(ERROR_IO_DEVICE);
+        return false;
+    }
+    return ::FlushFileBuffers(file);
+}
+
 bool seek(HANDLE file, std::uint64_t offset)
 {
     LARGE_INTEGER at;
@@ -86,7 +109,7 @@ Outcome writeNew(const std::wstring& target, std::string_view bytes)
         target.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file.valid())
         return Outcome::Refused;
-    if (writeAll(file.get(), bytes) && ::FlushFileBuffers(file.get()))
+    if (writeGame(file.get(), bytes) && flushGame(file.get()))
         return Outcome::Done;
     file.close();
     ::DeleteFileW(target.c_str());
@@ -116,7 +139,7 @@ Outcome replace(const std::wstring& target, const DWORD* attributes, std::string
         ::DeleteFileW(tempPath.c_str());
         return outcome;
     };
-    if (!writeAll(temp.get(), bytes) || !::FlushFileBuffers(temp.get()))
+    if (!writeGame(temp.get(), bytes) || !flushGame(temp.get()))
         return discard(exists && noRoom(::GetLastError()) ? Outcome::TryInPlace : Outcome::Refused);
     temp.close();
     constexpr DWORD kKept = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE
@@ -213,7 +236,7 @@ void overwriteInPlace(const std::string& path, const std::wstring& target, std::
         cannotCreate(path);
     }
     std::size_t written = 0;
-    if (!seek(file.get(), 0) || !writeAll(file.get(), bytes, &written)
+    if (!seek(file.get(), 0) || !writeGame(file.get(), bytes, &written)
         || !cutAt(file.get(), bytes.size())) {
         if (written == 0) {
             cutAt(file.get(), std::uint64_t(oldSize.QuadPart));
@@ -225,7 +248,7 @@ void overwriteInPlace(const std::string& path, const std::wstring& target, std::
                 + " ist möglicherweise unvollständig. Der alte Spielstand liegt in " + shownCopy);
         throw FileError("Datei " + path + " ist möglicherweise unvollständig");
     }
-    if (!::FlushFileBuffers(file.get())) {
+    if (!flushGame(file.get())) {
         dropCopy();
         throw FileError("Datei " + path
             + " enthält den neuen Spielstand, ist aber vielleicht noch nicht sicher gespeichert");
@@ -234,6 +257,11 @@ void overwriteInPlace(const std::string& path, const std::wstring& target, std::
 }
 
 } // namespace
+
+void win32::setSaveFaultsForTesting(const SaveFaults& f)
+{
+    faults = f;
+}
 
 void saveFile(const std::string& path, std::string_view bytes)
 {

@@ -195,6 +195,86 @@ TEST_F(FileSaveWin32Test, TheOldGameGoesAsideElsewhereWhenItCannotStayBeside)
     EXPECT_TRUE(std::filesystem::is_empty(local.path() / "Tovrandel"));
 }
 
+// A disk that fails in the middle of a save: the old game stays whole, or
+// is kept aside where the message says, or the message says what is lost.
+TEST_F(FileSaveWin32Test, ADiskThatFailsMidwayLeavesTheOldGameOrSaysWhereItIs)
+{
+    const std::string oldGame = "alt\r\nalt\r\n";
+    const std::string newGame = "neuer Spielstand\r\n";
+    struct Case {
+        const char* name;
+        bool links; // a second name, so the file is written in place
+        bool exists;
+        bool noCopy; // no room for the old game anywhere
+        runtime::win32::SaveFaults faults;
+        const char* error; // %s: the path; %c: the copy kept aside
+        const char* content; // "old", "new" or "none"
+        bool copyStays;
+    };
+    const Case cases[] = {
+        { "in place, the first write fails", true, true, false, { 0, false },
+            "Datei %s kann nicht erstellt werden", "old", false },
+        { "in place, fails midway", true, true, false, { 5, false },
+            "Datei %s ist möglicherweise unvollständig. Der alte Spielstand liegt in %c", "",
+            true },
+        { "in place, fails midway, no copy", true, true, true, { 5, false },
+            "Datei %s ist möglicherweise unvollständig", "", false },
+        { "in place, the sync fails", true, true, false, { -1, true },
+            "Datei %s enthält den neuen Spielstand, ist aber vielleicht noch nicht sicher "
+            "gespeichert",
+            "new", false },
+        { "replaced, the sync fails", false, true, false, { -1, true },
+            "Datei %s kann nicht erstellt werden", "old", false },
+        { "new, fails midway", false, false, false, { 5, false },
+            "Datei %s kann nicht erstellt werden", "none", false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const testing_support::TempDir folder;
+        const std::string path = toUtf8(folder.path().wstring()) + "\\spiel.txt";
+        const std::string copy = path + ".sicherung";
+        if (c.exists)
+            putBytes(path, oldGame);
+        if (c.links) {
+            ASSERT_TRUE(
+                ::CreateHardLinkW(wide(path + ".zweiter").c_str(), wide(path).c_str(), nullptr));
+        }
+        wchar_t local[MAX_PATH] = L"";
+        const bool hadLocal = ::GetEnvironmentVariableW(L"LOCALAPPDATA", local, MAX_PATH) > 0;
+        if (c.noCopy) {
+            putBytes(copy, "älter\r\n");
+            ::SetEnvironmentVariableW(L"LOCALAPPDATA", wide(path + ".fehlt").c_str());
+        }
+        runtime::win32::setSaveFaultsForTesting(c.faults);
+        const std::string error = errorOf([&] { runtime::saveFile(path, newGame); });
+        runtime::win32::setSaveFaultsForTesting({});
+        ::SetEnvironmentVariableW(L"LOCALAPPDATA", hadLocal ? local : nullptr);
+
+        std::string expected = c.error;
+        expected.replace(expected.find("%s"), 2, path);
+        if (expected.find("%c") != std::string::npos)
+            expected.replace(expected.find("%c"), 2, copy);
+        EXPECT_EQ(error, expected);
+        const std::string content = c.content;
+        if (content == "old") {
+            EXPECT_EQ(bytesOf(path), oldGame);
+        } else if (content == "new") {
+            EXPECT_EQ(bytesOf(path), newGame);
+        } else if (content == "none") {
+            EXPECT_EQ(bytesOf(path), "<none>");
+        }
+        if (c.copyStays)
+            EXPECT_EQ(bytesOf(copy), oldGame);
+        else
+            EXPECT_EQ(bytesOf(copy), c.noCopy ? "älter\r\n" : "<none>");
+        std::size_t files = 0;
+        for ([[maybe_unused]] const auto& entry :
+            std::filesystem::directory_iterator(folder.path()))
+            ++files;
+        EXPECT_EQ(files, std::size_t(c.exists) + c.links + (c.copyStays || c.noCopy));
+    }
+}
+
 TEST_F(FileSaveWin32Test, RefusedSavesLeaveEverythingAsItWas)
 {
     const std::string readOnly = file("schreibgeschützt.txt");
