@@ -265,10 +265,15 @@ def board_colours(program, work, shots, linux_program):
         g.wait_shot("a hit: green; the miss before it black",
                     cells_are({hit1: CL_GREEN, miss1: CL_BLACK}))
         g.shoot([hit2, miss2])
-        frame = colours["windowframe"]
-        shot = g.wait_shot("earlier hits in the desktop's window-frame colour",
-                           cells_are({hit1: frame, hit2: frame, miss2: CL_MAROON}),
-                           settled=True)
+        shot = g.wait_shot("the second hit settled, the last shot a miss",
+                           cells_are({miss2: CL_MAROON}), settled=True)
+        # A settled hit: a gray, the same for every such cell. The game keeps
+        # it the same on every desktop rather than the desktop's frame colour.
+        frame = linux.settled_hit_colour(shot, hit1, colours["highlight"])
+        expect(shot.at(cell_centre(hit2)) == frame, "both settled hits in one colour",
+               rgb(frame), rgb(shot.at(cell_centre(hit2))), shot)
+        log(f"a settled hit shows {rgb(frame)}; the desktop's window frame is"
+            f" {rgb(colours['windowframe'])}")
         # Each cell: a one-pixel black outline round a 13 x 13 fill.
         for k, fill in ((hit1, frame), (miss1, CL_BLACK), (miss2, CL_MAROON),
                         (1012, colours["highlight"])):
@@ -305,8 +310,11 @@ def whole_game_own_fleet(program, work, shots, linux_program):
                {w: len(c) for w, c in ships.items()})
         order = [k for cells in ships.values() for k in cells]
         water = [k for k in range(CELLS) if started.fleet[k] == "black"][:2]
-        g.shoot([water[0]] + order)
-        frame = g.system_colours()["windowframe"]
+        g.shoot([water[0]] + order[:2])
+        shot = g.wait_shot("the first ship cell settled",
+                           cells_are({order[1]: CL_GREEN}), settled=True)
+        frame = linux.settled_hit_colour(shot, order[0], g.highlight)
+        g.shoot(order[2:])
         expected = {k: frame for k in order[:-1]}
         expected.update({water[0]: CL_BLACK, order[-1]: CL_GREEN})
         g.wait_shot("every ship sunk", all_of(cells_are(expected),
