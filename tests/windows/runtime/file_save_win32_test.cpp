@@ -145,6 +145,26 @@ TEST_F(FileSaveWin32Test, AFileOfSeveralNamesIsWrittenInPlaceForAllOfThem)
     }
 }
 
+// Saving through a symbolic link writes the file it leads to, and the link
+// stays a link.
+TEST_F(FileSaveWin32Test, ThroughALinkTheFileItLeadsToIsSaved)
+{
+    const std::string target = file("Ziel ä.txt");
+    const std::string link = file("Verknüpfung.txt");
+    putBytes(target, "alt\r\n");
+    // Wine 8 makes no link, though it says it did.
+    const DWORD unprivileged = 0x2; // SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE
+    if (!::CreateSymbolicLinkW(wide(link).c_str(), wide(target).c_str(), unprivileged)
+        || ::GetFileAttributesW(wide(link).c_str()) == INVALID_FILE_ATTRIBUTES)
+        GTEST_SKIP() << "no symbolic links here";
+    ASSERT_TRUE(::GetFileAttributesW(wide(link).c_str()) & FILE_ATTRIBUTE_REPARSE_POINT);
+    runtime::saveFile(link, "neu\r\n");
+    EXPECT_EQ(bytesOf(target), "neu\r\n");
+    EXPECT_TRUE(::GetFileAttributesW(wide(link).c_str()) & FILE_ATTRIBUTE_REPARSE_POINT);
+    EXPECT_EQ(bytesOf(link), "neu\r\n");
+    EXPECT_EQ(names(), (std::vector<std::string> { "Verknüpfung.txt", "Ziel ä.txt" }));
+}
+
 // Another program that has the file open and lets others write it but not
 // rename it: ReplaceFileW cannot, so the bytes go into the file itself; one
 // that lets nobody write it keeps it as it is.
