@@ -184,6 +184,13 @@ bool copyInto(HANDLE from, const std::wstring& to)
     return ok;
 }
 
+// A full name as the player knows it, without the prefix of long names.
+std::string shown(const std::wstring& name)
+{
+    const std::wstring_view prefix = L"\\\\?\\";
+    return win32::toUtf8(name.starts_with(prefix) ? name.substr(prefix.size()) : name);
+}
+
 // The old game, kept aside before its bytes are overwritten: beside the file,
 // or in the game's own folder of the user's local data where the file's
 // folder takes no new file or has no room. Gives the copy's name, shown to
@@ -193,7 +200,10 @@ bool keepAside(HANDLE file, const std::string& path, const std::wstring& target,
 {
     copy = target + kKeptAsideSuffix;
     if (copyInto(file, copy)) {
-        shownName = path + ".sicherung";
+        // Beside the name the player gave, or beside the file a link led to.
+        std::wstring given;
+        win32::toWide(path, given);
+        shownName = given == target ? path + ".sicherung" : shown(copy);
         return true;
     }
     wchar_t local[MAX_PATH];
@@ -207,7 +217,7 @@ bool keepAside(HANDLE file, const std::string& path, const std::wstring& target,
         + kKeptAsideSuffix;
     if (!copyInto(file, copy))
         return false;
-    shownName = win32::toUtf8(copy);
+    shownName = shown(copy);
     return true;
 }
 
