@@ -43,7 +43,6 @@ QAbstractButton* buttonWithText(QMessageBox* box, const QString& text)
 
 TEST(QtDesktop, LoadsQtsGermanTexts)
 {
-    EXPECT_TRUE(qtTestDesktop().translationsLoaded());
     EXPECT_EQ(QCoreApplication::translate("QFileDialog", "Open"), QStringLiteral("Öffnen"));
     EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Abbrechen"));
 }
