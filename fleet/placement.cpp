@@ -91,13 +91,14 @@ std::optional<Placement> placeShip(
     if (!start)
         return std::nullopt;
     for (int step : clearanceSet(ship.shipClass, orientation).footprint())
-        fleet[*start + step] = ship.color;
+        fleet[*start + step] = ship.color();
     return Placement { *start, orientation };
 }
 
-std::optional<std::array<Placement, 10>> planFleet(std::span<ui::Color, board::kCellCount> fleet)
+std::optional<std::array<Placement, kShipCount>> planFleet(
+    std::span<ui::Color, board::kCellCount> fleet)
 {
-    std::array<Placement, 10> plan;
+    std::array<Placement, kShipCount> plan;
     for (std::size_t i = 0; i < kShipTable.size(); ++i) {
         const auto placed = placeShip(fleet, kShipTable[i]);
         if (!placed)

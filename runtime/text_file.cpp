@@ -73,8 +73,8 @@ void writeTextFile(const std::string& path, const std::vector<std::string>& line
     saveFile(path, bytes);
 }
 
-void readTextFile(const std::string& path, std::size_t maxLines, std::size_t maxBytes,
-    std::vector<std::string>& lines)
+void readTextFile(
+    const std::string& path, const TextFileLimits& limits, std::vector<std::string>& lines)
 {
     // Non-blocking, so a FIFO without a writer or a terminal cannot stall the
     // game; never as a controlling terminal.
@@ -102,6 +102,8 @@ void readTextFile(const std::string& path, std::size_t maxLines, std::size_t max
     bool inLine = false;
     std::size_t taken = 0;
     char buffer[16384];
+    const std::size_t maxLines = limits.maxLines;
+    const std::size_t maxBytes = limits.maxBytes;
     while (count < maxLines) {
         const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
         if (n == 0)
@@ -160,14 +162,6 @@ void readTextFile(const std::string& path, std::size_t maxLines, std::size_t max
     if (inLine && count < maxLines)
         addLine(current, currentAscii);
     lines.resize(count);
-}
-
-std::vector<std::string> readTextFile(
-    const std::string& path, std::size_t maxLines, std::size_t maxBytes)
-{
-    std::vector<std::string> lines;
-    readTextFile(path, maxLines, maxBytes, lines);
-    return lines;
 }
 
 } // namespace runtime
