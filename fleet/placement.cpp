@@ -15,7 +15,8 @@ constexpr bool staysOnBoard(ShipClass c, Orientation orientation)
     const auto cells = clearanceSet(c, orientation).cells();
     const int lowest = *std::min_element(cells.begin(), cells.end());
     const int highest = *std::max_element(cells.begin(), cells.end());
-    for (int draw = 0; draw < drawRange(c, orientation); ++draw) {
+    const int range = drawRange(c, orientation);
+    for (int draw = 0; draw < range; ++draw) {
         const auto start = startFromDraw(draw, c, orientation);
         if (start && (*start + lowest < 0 || *start + highest >= board::kCellCount))
             return false;
@@ -54,7 +55,8 @@ std::vector<int> clearStarts(
 {
     const ClearanceSet& set = clearanceSet(c, orientation);
     std::vector<int> clear;
-    for (int draw = 0; draw < drawRange(c, orientation); ++draw) {
+    const int range = drawRange(c, orientation);
+    for (int draw = 0; draw < range; ++draw) {
         const auto start = startFromDraw(draw, c, orientation);
         if (start && isClear(fleet, *start, set))
             clear.push_back(*start);
