@@ -184,6 +184,13 @@ bool copyInto(HANDLE from, const std::wstring& to)
     return ok;
 }
 
+// A full name as the player knows it, without the prefix of long names.
+std::string shown(const std::wstring& name)
+{
+    const std::wstring_view prefix = L"\\\\?\\";
+    return win32::toUtf8(name.starts_with(prefix) ? name.substr(prefix.size()) : name);
+}
+
 // The old game, kept aside before its bytes are overwritten: beside the file,
 // or in the game's own folder of the user's local data where the file's
 // folder takes no new file or has no room. Gives the copy's name, shown to
@@ -193,7 +200,10 @@ bool keepAside(HANDLE file, const std::string& path, const std::wstring& target,
 {
     copy = target + kKeptAsideSuffix;
     if (copyInto(file, copy)) {
-        shownName = path + ".sicherung";
+        // Beside the name the player gave, or beside the file a link led to.
+        std::wstring given;
+        win32::toWide(path, given);
+        shownName = given == target ? path + ".sicherung" : shown(copy);
         return true;
     }
     wchar_t local[MAX_PATH];
@@ -207,7 +217,7 @@ bool keepAside(HANDLE file, const std::string& path, const std::wstring& target,
         + kKeptAsideSuffix;
     if (!copyInto(file, copy))
         return false;
-    shownName = win32::toUtf8(copy);
+    shownName = shown(copy);
     return true;
 }
 
@@ -256,6 +266,29 @@ void overwriteInPlace(const std::string& path, const std::wstring& target, std::
     dropCopy();
 }
 
+// The full name of the file a link leads to, which must exist.
+bool followLink(std::wstring& target)
+{
+    const Handle file(::CreateFileW(
+        target.c_str(), 0, kShareAll, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file.valid())
+        return false;
+    std::wstring name(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD n = ::GetFinalPathNameByHandleW(
+            file.get(), name.data(), DWORD(name.size()), FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+        if (n == 0)
+            return false;
+        if (n < name.size()) {
+            name.resize(n);
+            break;
+        }
+        name.resize(n);
+    }
+    target = std::move(name);
+    return true;
+}
+
 } // namespace
 
 void win32::setSaveFaultsForTesting(const SaveFaults& f)
@@ -271,7 +304,15 @@ void saveFile(const std::string& path, std::string_view bytes)
     // Another save may replace the file while this one waits for the lock;
     // the lock is then on a file that has lost its name, and is taken again.
     for (int attempt = 0; attempt < 5; ++attempt) {
-        const DWORD attributes = ::GetFileAttributesW(target.c_str());
+        DWORD attributes = ::GetFileAttributesW(target.c_str());
+        // A symbolic link keeps its name for the file it leads to, which is
+        // the one replaced.
+        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT)
+            && !(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+            if (!followLink(target))
+                cannotCreate(path);
+            attributes = ::GetFileAttributesW(target.c_str());
+        }
         if (attributes == INVALID_FILE_ATTRIBUTES) {
             const DWORD error = ::GetLastError();
             if (error != ERROR_FILE_NOT_FOUND)

@@ -65,6 +65,14 @@ std::uint64_t fileIdOf(const std::string& path)
     return (std::uint64_t(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
 }
 
+std::vector<std::string> linesOf(
+    const std::string& path, std::size_t maxLines, std::size_t maxBytes)
+{
+    std::vector<std::string> lines;
+    runtime::readTextFile(path, { maxLines, maxBytes }, lines);
+    return lines;
+}
+
 std::string errorOf(const std::function<void()>& f)
 {
     try {
@@ -107,7 +115,7 @@ TEST_F(FileSaveWin32Test, FilesOfEveryNameHoldTheBytesAndNothingIsLeftBeside)
             runtime::saveFile(path, bytes);
             EXPECT_EQ(bytesOf(path), bytes);
             EXPECT_TRUE(runtime::fileExists(path));
-            EXPECT_EQ(runtime::readTextFile(path, 1, 100).at(0), bytes.substr(0, bytes.find('\r')));
+            EXPECT_EQ(linesOf(path, 1, 100).at(0), bytes.substr(0, bytes.find('\r')));
             EXPECT_EQ(names(), std::vector<std::string> { name });
         }
         ASSERT_TRUE(::DeleteFileW(wide(path).c_str()));
@@ -143,6 +151,26 @@ TEST_F(FileSaveWin32Test, AFileOfSeveralNamesIsWrittenInPlaceForAllOfThem)
         // The old game kept aside went once the new one was on disk.
         EXPECT_EQ(names(), (std::vector<std::string> { "spiel.txt", "ändere.txt" }));
     }
+}
+
+// Saving through a symbolic link writes the file it leads to, and the link
+// stays a link.
+TEST_F(FileSaveWin32Test, ThroughALinkTheFileItLeadsToIsSaved)
+{
+    const std::string target = file("Ziel ä.txt");
+    const std::string link = file("Verknüpfung.txt");
+    putBytes(target, "alt\r\n");
+    // Wine 8 makes no link, though it says it did.
+    const DWORD unprivileged = 0x2; // SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE
+    if (!::CreateSymbolicLinkW(wide(link).c_str(), wide(target).c_str(), unprivileged)
+        || ::GetFileAttributesW(wide(link).c_str()) == INVALID_FILE_ATTRIBUTES)
+        GTEST_SKIP() << "no symbolic links here";
+    ASSERT_TRUE(::GetFileAttributesW(wide(link).c_str()) & FILE_ATTRIBUTE_REPARSE_POINT);
+    runtime::saveFile(link, "neu\r\n");
+    EXPECT_EQ(bytesOf(target), "neu\r\n");
+    EXPECT_TRUE(::GetFileAttributesW(wide(link).c_str()) & FILE_ATTRIBUTE_REPARSE_POINT);
+    EXPECT_EQ(bytesOf(link), "neu\r\n");
+    EXPECT_EQ(names(), (std::vector<std::string> { "Verknüpfung.txt", "Ziel ä.txt" }));
 }
 
 // Another program that has the file open and lets others write it but not
@@ -303,7 +331,7 @@ TEST_F(FileSaveWin32Test, WhileAnotherProgramSavesNeitherSaveNorOpenTouchesTheFi
     EXPECT_EQ(errorOf([&] { runtime::saveFile(path, "neu\r\n"); }),
         "Datei " + path
             + " wird gerade von einem anderen Programm gespeichert und bleibt unverändert");
-    EXPECT_EQ(errorOf([&] { runtime::readTextFile(path, 10, 100); }),
+    EXPECT_EQ(errorOf([&] { linesOf(path, 10, 100); }),
         "Datei " + path + " wird gerade gespeichert und kann nicht geöffnet werden");
     EXPECT_EQ(bytesOf(path), "alt\r\n");
     EXPECT_EQ(names(), std::vector<std::string> { "spiel.txt" });
@@ -322,16 +350,15 @@ TEST_F(FileSaveWin32Test, ReadingGivesTheLinesOrTheOpenError)
 {
     const std::string path = file("Spielstand ö.txt");
     putBytes(path, "a\r\nb\nc\rd");
-    EXPECT_EQ(
-        runtime::readTextFile(path, 10, 100), (std::vector<std::string> { "a", "b", "c", "d" }));
-    EXPECT_EQ(runtime::readTextFile(path, 2, 100), (std::vector<std::string> { "a", "b" }));
-    EXPECT_TRUE(runtime::readTextFile(path, 10, 5).empty());
+    EXPECT_EQ(linesOf(path, 10, 100), (std::vector<std::string> { "a", "b", "c", "d" }));
+    EXPECT_EQ(linesOf(path, 2, 100), (std::vector<std::string> { "a", "b" }));
+    EXPECT_TRUE(linesOf(path, 10, 5).empty());
     const std::string folder = file("Ordner");
     ASSERT_TRUE(::CreateDirectoryW(wide(folder).c_str(), nullptr));
     // NUL is a device, which a saved game never is.
     for (const std::string& missing : { file("fehlt.txt"), folder, std::string("NUL") }) {
         SCOPED_TRACE(missing);
-        EXPECT_EQ(errorOf([&] { runtime::readTextFile(missing, 10, 100); }),
+        EXPECT_EQ(errorOf([&] { linesOf(missing, 10, 100); }),
             "Datei " + missing + " kann nicht geöffnet werden");
     }
     EXPECT_FALSE(runtime::fileExists(folder));
