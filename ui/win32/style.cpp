@@ -148,7 +148,7 @@ HFONT fontFor(const ui::Font& font)
     lf.lfItalic = font.italic;
     lf.lfCharSet = DEFAULT_CHARSET;
     lf.lfOutPrecision = OUT_TT_PRECIS;
-    lf.lfQuality = CLEARTYPE_QUALITY;
+    lf.lfQuality = ANTIALIASED_QUALITY;
     lstrcpynW(lf.lfFaceName, familyOf(font.name).c_str(), LF_FACESIZE);
     HFONT made = CreateFontIndirectW(&lf);
     fonts.emplace(key, made);
