@@ -340,24 +340,6 @@ def german_boxes(program, work, shots, linux_program):
         f.write(b"alt\r\n")
     missing = os.path.join(work, "fehlt.txt")
     with WineServer(work) as xs, WineGame(xs, program, work, shots) as g:
-        # The overwrite question.
-        linux.save_as_by_keys(g)
-        dlg = g.file_dialog(windows_path(path), "Speichern unter...")
-        box, children = g.wait_box('the question "Bestätigung"', "Bestätigung")
-        texts = [c["text"] for c in children if c["visible"]]
-        log(f"the question: {texts}")
-        question = f"Die Datei {windows_path(path)} existiert bereits. Überschreiben?"
-        expect(question in texts, "the question's text", question, texts)
-        buttons = [c["text"] for c in children if c["class"].lower() == "button"
-                   and c["visible"]]
-        expect(sorted(buttons) == ["&Ja", "&Nein"], "the question's buttons",
-               ["&Ja", "&Nein"], buttons)
-        g.screenshot("windows-question.png")
-        g.confirm_box("Escape")
-        g.wait_gone("the save dialog to close", dlg.id)
-        expect(open(path, "rb").read() == b"alt\r\n", "Escape (\"&Nein\") writes nothing",
-               "alt", open(path, "rb").read()[:20])
-
         # The error box of a file that cannot be opened.
         open_file(g, linux.open_by_keys, missing)
         message = f"Datei {windows_path(missing)} kann nicht geöffnet werden."
@@ -375,6 +357,31 @@ def german_boxes(program, work, shots, linux_program):
         g.focus(err)
         g.keys("Return")
         g.wait_gone("the error box to close after Return", err.id)
+
+        # The overwrite question.
+        linux.save_as_by_keys(g)
+        dlg = g.file_dialog(windows_path(path), "Speichern unter...")
+        box, children = g.wait_box('the question "Bestätigung"', "Bestätigung")
+        texts = [c["text"] for c in children if c["visible"]]
+        log(f"the question: {texts}")
+        question = f"Die Datei {windows_path(path)} existiert bereits. Überschreiben?"
+        expect(question in texts, "the question's text", question, texts)
+        buttons = [c["text"] for c in children if c["class"].lower() == "button"
+                   and c["visible"]]
+        expect(sorted(buttons) == ["&Ja", "&Nein"], "the question's buttons",
+               ["&Ja", "&Nein"], buttons)
+        g.screenshot("windows-question.png")
+        g.confirm_box("Escape")
+        g.wait_gone("the save dialog to close", dlg.id)
+        expect(open(path, "rb").read() == b"alt\r\n", "Escape (\"&Nein\") writes nothing",
+               "alt", open(path, "rb").read()[:20])
+        # Return takes the default, "&Ja".
+        linux.save_as_by_keys(g)
+        dlg = g.file_dialog(windows_path(path), "Speichern unter... again")
+        g.confirm_box("Return")
+        g.wait_gone("the save dialog to close", dlg.id)
+        SavedGame.parse(wait_file(path, "Return (\"&Ja\") to overwrite da.txt", b"alt\r\n"),
+                        path)
         g.close()
 
 
