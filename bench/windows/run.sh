@@ -67,7 +67,9 @@ wineserver --foreground --persistent >"$work/wine.log" 2>&1 </dev/null &
 wineserver_pid=$!
 wineboot -i >>"$work/wine.log" 2>&1 </dev/null
 wine=$(command -v wine)
-fonts="Z:$(dirname "$game" | tr / '\\')\\fonts"
+# The game's fonts folder by its Wine name, for the font window.
+game_dir=$(dirname "$game")
+fonts="Z:${game_dir//\//\\}\\fonts"
 
 median() { sort -n | awk '{a[NR]=$1} END {print (NR%2 ? a[(NR+1)/2] : (a[NR/2]+a[NR/2+1])/2)}'; }
 
