@@ -1,12 +1,13 @@
 // Looks at a running program's windows from inside the same Wine (or Windows)
 // session and prints them, one JSON object a line, for the end-to-end tests:
 // what a test cannot tell from the screen alone (class, text, place, enabled
-// state of each native window; the menu; the desktop's colours).
+// state of each native window; the keyboard focus; the desktop's colours).
 //
 // usage: probe windows TITLE     the top-level window TITLE and every child
 //        probe others TITLE      the other visible top-level windows of its
 //                                process (dialogs, boxes), with their children
-//        probe menu TITLE        the items of its menu bar and their menus
+//        probe focus TITLE       the active window of its thread and the
+//                                window with the keyboard focus, if any
 //        probe colours           the desktop colours the game paints with
 // Exit code 3 when no visible top-level window TITLE exists.
 #include <cstdio>
@@ -168,29 +169,6 @@ void printOthers(HWND main)
         LPARAM(&walk));
 }
 
-void printMenu(HMENU menu, int depth)
-{
-    const int n = GetMenuItemCount(menu);
-    for (int i = 0; i < n; ++i) {
-        wchar_t text[256] = {};
-        MENUITEMINFOW info {};
-        info.cbSize = sizeof info;
-        info.fMask = MIIM_STRING | MIIM_STATE | MIIM_SUBMENU | MIIM_FTYPE | MIIM_ID;
-        info.dwTypeData = text;
-        info.cch = 255;
-        if (!GetMenuItemInfoW(menu, UINT(i), TRUE, &info))
-            continue;
-        char head[96];
-        std::snprintf(
-            head, sizeof head, "{\"depth\":%d,\"index\":%d,\"id\":%u,", depth, i, info.wID);
-        print(std::string(head) + "\"text\":" + quoted(text)
-            + ",\"separator\":" + ((info.fType & MFT_SEPARATOR) ? "true" : "false")
-            + ",\"enabled\":" + ((info.fState & MFS_DISABLED) ? "false" : "true") + "}");
-        if (info.hSubMenu)
-            printMenu(info.hSubMenu, depth + 1);
-    }
-}
-
 void printColour(const char* name, int index)
 {
     const COLORREF c = GetSysColor(index);
@@ -210,7 +188,7 @@ int main(int argc, char** argv)
         return 0;
     }
     if (argc != 3) {
-        std::fprintf(stderr, "usage: probe windows|others|menu TITLE | probe colours\n");
+        std::fprintf(stderr, "usage: probe windows|others|focus TITLE | probe colours\n");
         return 2;
     }
     const std::string what = argv[1];
@@ -222,9 +200,16 @@ int main(int argc, char** argv)
         printTree(main, 1);
     } else if (what == "others") {
         printOthers(main);
-    } else if (what == "menu") {
-        if (HMENU menu = GetMenu(main))
-            printMenu(menu, 0);
+    } else if (what == "focus") {
+        // Another process's focus is known through its thread's state.
+        GUITHREADINFO info {};
+        info.cbSize = sizeof info;
+        if (GetGUIThreadInfo(GetWindowThreadProcessId(main, nullptr), &info)) {
+            if (info.hwndActive)
+                print("{\"active\":" + describe(info.hwndActive, 0) + "}");
+            if (info.hwndFocus)
+                print("{\"focus\":" + describe(info.hwndFocus, 0) + "}");
+        }
     } else {
         return 2;
     }

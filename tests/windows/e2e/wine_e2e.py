@@ -145,7 +145,20 @@ class WineGame(e2e.Game):
     def __exit__(self, kind, value, tb):
         if kind is not None and issubclass(kind, Failure) and self.xs.work:
             self.xs.failure_screen()
+            self.log_focus()
         return super().__exit__(kind, value, tb)
+
+    def log_focus(self):
+        """Where the keyboard is at a failure, as Windows has it."""
+        try:
+            if self.proc.poll() is not None:
+                return
+            for row in self.probe("focus"):
+                for what, w in row.items():
+                    log(f"at the failure the {what} window is {w['class']} \"{w['text'][:40]}\""
+                        f" at {w['screen']}")
+        except (Failure, OSError, ValueError) as e:
+            log(f"(no focus from the probe: {e})")
 
     def program_output(self):
         text = super().program_output()
