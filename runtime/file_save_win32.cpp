@@ -157,12 +157,16 @@ Outcome replace(const std::wstring& target, const DWORD* attributes, std::string
         : discard(Outcome::Refused);
 }
 
-// The whole of from into a new file at to, synced. A file already there,
-// an old game kept aside by a save that failed among them, is left alone.
+// The whole of from into a new file at to, synced. It is written under a
+// temporary name and takes its own when whole, so a copy of that name is
+// never half of one. A file already there, an old game kept aside by a save
+// that failed among them, is left alone.
 bool copyInto(HANDLE from, const std::wstring& to)
 {
-    Handle out(::CreateFileW(
-        to.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (::GetFileAttributesW(to.c_str()) != INVALID_FILE_ATTRIBUTES)
+        return false;
+    std::wstring tempPath;
+    Handle out = makeTemporary(to, tempPath);
     if (!out.valid())
         return false;
     bool ok = seek(from, 0);
@@ -179,8 +183,9 @@ bool copyInto(HANDLE from, const std::wstring& to)
     }
     ok = ok && ::FlushFileBuffers(out.get());
     out.close();
+    ok = ok && ::MoveFileExW(tempPath.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH);
     if (!ok)
-        ::DeleteFileW(to.c_str());
+        ::DeleteFileW(tempPath.c_str());
     return ok;
 }
 
