@@ -980,6 +980,13 @@ public:
     }
     bool takesFocus() const override { return control_.tabOrder() >= 0 && control_.reachable(); }
     void syncEnabled() override { }
+    void syncFont() override
+    {
+        WindowPeer::syncFont();
+        // The text right inside the frame, as on Linux; a new font brings
+        // margins of its own.
+        SendMessageW(hwnd_, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELPARAM(0, 0));
+    }
     bool handle(UINT msg, WPARAM, LPARAM, LRESULT& result) override
     {
         return refusedWhileUnreachable(control_, msg, result);
@@ -1000,6 +1007,11 @@ public:
     bool takesFocus() const override { return control_.tabOrder() >= 0 && control_.reachable(); }
     void syncEnabled() override { }
     void syncCaption() override { }
+    void syncFont() override
+    {
+        WindowPeer::syncFont();
+        SendMessageW(hwnd_, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELPARAM(0, 0));
+    }
     void syncAll() override
     {
         WindowPeer::syncAll();

@@ -85,7 +85,9 @@ bool Win32Desktop::runFileDialog(ui::FileDialog& dialog)
     // The name of a file that does not exist passes, and so does one that
     // does: opening reports the error, and the save commands ask before
     // they overwrite. The extension is completed as everywhere else.
-    box.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_ENABLESIZING | OFN_NOCHANGEDIR;
+    // The game keeps no settings: no entry among the desktop's recent files.
+    box.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_ENABLESIZING | OFN_NOCHANGEDIR
+        | OFN_DONTADDTORECENT;
     const BOOL chosen = open ? GetOpenFileNameW(&box) : GetSaveFileNameW(&box);
     if (!chosen)
         return false;
