@@ -2,6 +2,7 @@
 
 #include "runtime/cp1252.h"
 #include "runtime/error.h"
+#include "runtime/file_lock.h"
 #include "runtime/file_save.h"
 #include "runtime/unique_fd.h"
 
@@ -84,6 +85,10 @@ void readTextFile(
     struct stat st { };
     if (::fstat(fd.get(), &st) != 0 || S_ISDIR(st.st_mode))
         cannotOpen(path);
+    // Never half of a save that is under way in place.
+    if (S_ISREG(st.st_mode) && lockWholeFile(fd.get(), LockKind::Shared) == LockResult::Busy)
+        throw FileError(
+            "Datei " + path + " wird gerade gespeichert und kann nicht geöffnet werden");
 
     // Lines are written over the ones already there, which keeps their
     // storage: reading a saved game again allocates next to nothing.
