@@ -1,0 +1,222 @@
+// Every system call of a save failing in turn, with EIO and with ENOSPC, on
+// both ways of saving: whatever fails, the file is the old game, the new
+// one, or the message says it may be incomplete and names a whole copy of
+// the old one; nothing else is left behind, and the links stay.
+#include "runtime/error.h"
+#include "runtime/file_save.h"
+#include "runtime/system_calls.h"
+#include "tests/support/temp_dir.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <map>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+using testing_support::readBytes;
+using testing_support::TempDir;
+using testing_support::writeBytes;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The calls of the save under test, counted; the one numbered failAt fails.
+int callCount = 0;
+int failAt = -1;
+int failWith = 0;
+std::vector<std::string> callNames;
+
+bool failNow(const char* name)
+{
+    callNames.push_back(name);
+    if (callCount++ != failAt)
+        return false;
+    errno = failWith;
+    return true;
+}
+
+#define FAILING(member)                                                                            \
+    calls.member = [](auto... a) {                                                                 \
+        using Result = decltype(runtime::realSystemCalls().member(a...));                          \
+        return failNow(#member) ? Result(-1) : runtime::realSystemCalls().member(a...);            \
+    }
+
+void failOneCall(int at, int error)
+{
+    callCount = 0;
+    failAt = at;
+    failWith = error;
+    callNames.clear();
+    runtime::SystemCalls& calls = runtime::systemCalls();
+    FAILING(open);
+    FAILING(fstat);
+    FAILING(stat);
+    FAILING(lstat);
+    FAILING(readlink);
+    FAILING(lock);
+    FAILING(pread);
+    FAILING(pwrite);
+    FAILING(fsync);
+    FAILING(ftruncate);
+    FAILING(fallocate);
+    FAILING(linkat);
+    FAILING(rename);
+    FAILING(unlink);
+    FAILING(mkdir);
+    FAILING(fchown);
+    FAILING(fchmod);
+    FAILING(listxattr);
+    FAILING(flistxattr);
+    FAILING(getxattr);
+    FAILING(fsetxattr);
+    FAILING(fremovexattr);
+}
+
+std::string oldGame()
+{
+    std::string bytes;
+    while (bytes.size() < 30000)
+        bytes += "alter Spielstand\r\n";
+    return bytes;
+}
+
+std::string newGame()
+{
+    std::string bytes;
+    while (bytes.size() < 28000)
+        bytes += "neuer Spielstand\r\n";
+    return bytes;
+}
+
+// Every file under the folder with its bytes, by its path from there.
+std::map<std::string, std::string> filesUnder(const fs::path& folder)
+{
+    std::map<std::string, std::string> out;
+    std::error_code ec;
+    for (const auto& entry : fs::recursive_directory_iterator(folder, ec))
+        if (entry.is_regular_file())
+            out[fs::relative(entry.path(), folder).string()] = readBytes(entry.path().string());
+    return out;
+}
+
+struct Way {
+    const char* name;
+    bool secondName; // a hard link: saved in place
+};
+
+class SaveFaultTest : public ::testing::TestWithParam<Way> {
+public:
+    SaveFaultTest()
+    {
+        ::setenv("XDG_STATE_HOME", state.c_str(), 1);
+        fs::create_directory(folder);
+    }
+    ~SaveFaultTest() override
+    {
+        runtime::systemCalls() = runtime::realSystemCalls();
+        ::unsetenv("XDG_STATE_HOME");
+    }
+
+    void prepare()
+    {
+        fs::remove_all(folder);
+        fs::remove_all(state);
+        fs::create_directory(folder);
+        writeBytes(file, oldGame());
+        if (GetParam().secondName)
+            fs::create_hard_link(file, second);
+    }
+
+    std::string save()
+    {
+        try {
+            runtime::saveFile(file, newGame());
+            return "";
+        } catch (const runtime::FileError& e) {
+            return e.what();
+        }
+    }
+
+    TempDir dir;
+    const std::string folder = dir.file("spiele");
+    const std::string state = dir.file("zustand");
+    const std::string file = folder + "/spiel.txt";
+    const std::string second = folder + "/zweiter-name.txt";
+};
+
+TEST_P(SaveFaultTest, EveryCallFailingInTurn)
+{
+    prepare();
+    failOneCall(-1, 0);
+    ASSERT_EQ(save(), "");
+    const int total = callCount;
+    ASSERT_GT(total, 10);
+
+    const std::string incomplete = "Datei " + file + " ist möglicherweise unvollständig";
+    for (const int error : { EIO, ENOSPC }) {
+        for (int at = 0; at < total; ++at) {
+            prepare();
+            const ino_t inode
+                = fs::status(file).type() == fs::file_type::regular ? fs::hard_link_count(file) : 0;
+            (void)inode;
+            failOneCall(at, error);
+            const std::string message = save();
+            runtime::systemCalls() = runtime::realSystemCalls();
+            SCOPED_TRACE(std::string(error == EIO ? "EIO" : "ENOSPC") + " in call "
+                + std::to_string(at) + ", "
+                + (at < int(callNames.size()) ? callNames[std::size_t(at)] : "?") + ": " + message);
+
+            const std::string bytes = readBytes(file);
+            std::string namedCopy;
+            if (message.empty()
+                || message
+                    == "Datei " + file
+                        + " enthält den neuen Spielstand, ist aber vielleicht noch nicht sicher "
+                          "gespeichert") {
+                EXPECT_EQ(bytes, newGame());
+            } else if (message == "Datei " + file + " kann nicht erstellt werden") {
+                EXPECT_EQ(bytes, oldGame());
+            } else if (message.starts_with(incomplete + ". Der alte Spielstand liegt in ")) {
+                namedCopy = message.substr(incomplete.size() + 31);
+                EXPECT_TRUE(fs::is_regular_file(namedCopy));
+                if (fs::is_regular_file(namedCopy)) {
+                    EXPECT_EQ(readBytes(namedCopy), oldGame());
+                }
+            } else {
+                // No copy could be made anywhere: the one case the old game
+                // may be lost.
+                EXPECT_EQ(message, incomplete);
+            }
+
+            // Beside the file and in the state folder, nothing but whole
+            // copies of the old game; and the links as they were.
+            for (const auto& [name, content] : filesUnder(dir.path())) {
+                if (name == "spiele/spiel.txt" || name == "spiele/zweiter-name.txt")
+                    continue;
+                EXPECT_TRUE(name.ends_with("spiel.txt.sicherung")) << name << " left behind";
+                EXPECT_EQ(content, oldGame()) << name;
+            }
+            EXPECT_FALSE(fs::is_symlink(file));
+            EXPECT_EQ(fs::hard_link_count(file), GetParam().secondName ? 2u : 1u);
+            if (GetParam().secondName) {
+                EXPECT_TRUE(fs::equivalent(file, second));
+            }
+
+            // The next save that works leaves the file new and the copy
+            // beside it gone.
+            EXPECT_EQ(save(), "");
+            EXPECT_EQ(readBytes(file), newGame());
+            EXPECT_FALSE(fs::exists(file + ".sicherung"));
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, SaveFaultTest,
+    ::testing::Values(Way { "replace", false }, Way { "in_place", true }),
+    [](const ::testing::TestParamInfo<Way>& info) { return std::string(info.param.name); });
+
+} // namespace
