@@ -62,6 +62,8 @@ class SaveGameCommandsTest : public GameFixture {
 public:
     void SetUp() override
     {
+        // Copies kept aside go here rather than into the home folder.
+        ::setenv("XDG_STATE_HOME", state.path().c_str(), 1);
         GameFixture::SetUp();
         startGame(5);
         shoot(1000);
@@ -100,6 +102,7 @@ public:
     void save() { ui::sendClick(*form->Speichern1); }
 
     TempDir dir;
+    TempDir state;
 };
 
 TEST_F(SaveGameCommandsTest, FirstSaveAsksForANameLaterSavesWriteItSilently)

@@ -108,6 +108,11 @@ struct Way {
     bool secondName; // a hard link: saved in place
 };
 
+void PrintTo(const Way& way, std::ostream* os)
+{
+    *os << way.name;
+}
+
 class SaveFaultTest : public ::testing::TestWithParam<Way> {
 public:
     SaveFaultTest()

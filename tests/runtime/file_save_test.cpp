@@ -9,6 +9,7 @@
 #include <array>
 #include <cctype>
 #include <cstdint>
+#include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <functional>
@@ -176,9 +177,12 @@ public:
     {
         // An ordinary user must reach into it.
         fs::permissions(dir.path(), fs::perms(0755));
+        // Copies kept aside go here rather than into the home folder.
+        ::setenv("XDG_STATE_HOME", state.path().c_str(), 1);
     }
     ~FileSaveTest() override
     {
+        ::unsetenv("XDG_STATE_HOME");
         for (auto it = cleanups.rbegin(); it != cleanups.rend(); ++it)
             (*it)();
     }
@@ -306,6 +310,7 @@ public:
     }
 
     TempDir dir;
+    TempDir state;
     std::string skip;
     std::string inspected; // the file whose identity is compared, if not the saved name
     std::vector<std::function<void()>> cleanups;
