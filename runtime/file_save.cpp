@@ -424,10 +424,8 @@ std::string stateFolder()
     }
     const std::string folder = base + "/tovrandel";
     // Each missing level, as mkdir -p does.
-    for (std::size_t at = 1; at != std::string::npos; at = folder.find('/', at + 1)) {
-        const std::size_t end = folder.find('/', at);
-        const std::string level = folder.substr(0, end);
-        if (sys().mkdir(level.c_str(), 0700) != 0 && errno != EEXIST)
+    for (std::size_t end = folder.find('/', 1);; end = folder.find('/', end + 1)) {
+        if (sys().mkdir(folder.substr(0, end).c_str(), 0700) != 0 && errno != EEXIST)
             return "";
         if (end == std::string::npos)
             break;

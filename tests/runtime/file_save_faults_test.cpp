@@ -7,12 +7,15 @@
 #include "runtime/system_calls.h"
 #include "tests/support/temp_dir.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <map>
 #include <string>
+#include <string_view>
 #include <sys/stat.h>
 #include <vector>
 
@@ -29,6 +32,8 @@ int callCount = 0;
 int failAt = -1;
 int failWith = 0;
 std::vector<std::string> callNames;
+// A folder that takes no new file, or none.
+std::string closedFolder;
 
 bool failNow(const char* name)
 {
@@ -52,7 +57,16 @@ void failOneCall(int at, int error)
     failWith = error;
     callNames.clear();
     runtime::SystemCalls& calls = runtime::systemCalls();
-    FAILING(open);
+    calls.open = [](const char* path, int flags, mode_t mode) {
+        if (failNow("open"))
+            return -1;
+        if (!closedFolder.empty() && std::string_view(path).starts_with(closedFolder)
+            && (flags & (O_CREAT | O_TMPFILE)) != 0) {
+            errno = EACCES;
+            return -1;
+        }
+        return runtime::realSystemCalls().open(path, flags, mode);
+    };
     FAILING(fstat);
     FAILING(stat);
     FAILING(lstat);
@@ -106,6 +120,7 @@ std::map<std::string, std::string> filesUnder(const fs::path& folder)
 struct Way {
     const char* name;
     bool secondName; // a hard link: saved in place
+    bool closed = false; // the folder takes no new file: in place, the copy in the state folder
 };
 
 void PrintTo(const Way& way, std::ostream* os)
@@ -123,6 +138,7 @@ public:
     ~SaveFaultTest() override
     {
         runtime::systemCalls() = runtime::realSystemCalls();
+        closedFolder.clear();
         ::unsetenv("XDG_STATE_HOME");
     }
 
@@ -156,9 +172,13 @@ public:
 TEST_P(SaveFaultTest, EveryCallFailingInTurn)
 {
     prepare();
+    closedFolder = GetParam().closed ? folder : "";
     failOneCall(-1, 0);
     ASSERT_EQ(save(), "");
     const int total = callCount;
+    // Writing in place reads the old game for its copy.
+    EXPECT_EQ(std::find(callNames.begin(), callNames.end(), "pread") != callNames.end(),
+        GetParam().secondName || GetParam().closed);
     ASSERT_GT(total, 10);
 
     const std::string incomplete = "Datei " + file + " ist möglicherweise unvollständig";
@@ -221,7 +241,8 @@ TEST_P(SaveFaultTest, EveryCallFailingInTurn)
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, SaveFaultTest,
-    ::testing::Values(Way { "replace", false }, Way { "in_place", true }),
+    ::testing::Values(Way { "replace", false }, Way { "in_place", true },
+        Way { "in_place_copy_in_the_state_folder", false, true }),
     [](const ::testing::TestParamInfo<Way>& info) { return std::string(info.param.name); });
 
 } // namespace
