@@ -221,8 +221,18 @@ public:
             tryLockWholeFile(fd_, LockKind::Exclusive);
             // Taken away as abandoned before the lock: start again.
             struct stat st { };
-            if (sys().fstat(fd_, &st) == 0 && st.st_nlink > 0)
+            const bool known = sys().fstat(fd_, &st) == 0;
+            if (known && st.st_nlink > 0)
                 return;
+            if (!known) {
+                const int error = errno;
+                sys().unlink(path_.c_str());
+                ::close(fd_);
+                fd_ = -1;
+                path_.clear();
+                errno = error;
+                return;
+            }
             ::close(fd_);
             fd_ = -1;
         }

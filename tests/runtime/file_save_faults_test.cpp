@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
 #include <sys/stat.h>
@@ -34,6 +35,8 @@ int failWith = 0;
 std::vector<std::string> callNames;
 // A folder that takes no new file, or none.
 std::string closedFolder;
+// A file system without nameless files.
+bool noNamelessFiles = false;
 
 bool failNow(const char* name)
 {
@@ -60,9 +63,14 @@ void failOneCall(int at, int error)
     calls.open = [](const char* path, int flags, mode_t mode) {
         if (failNow("open"))
             return -1;
+        const bool nameless = (flags & O_TMPFILE) == O_TMPFILE;
         if (!closedFolder.empty() && std::string_view(path).starts_with(closedFolder)
-            && (flags & (O_CREAT | O_TMPFILE)) != 0) {
+            && ((flags & O_CREAT) != 0 || nameless)) {
             errno = EACCES;
+            return -1;
+        }
+        if (noNamelessFiles && nameless) {
+            errno = EOPNOTSUPP;
             return -1;
         }
         return runtime::realSystemCalls().open(path, flags, mode);
@@ -121,6 +129,7 @@ struct Way {
     const char* name;
     bool secondName; // a hard link: saved in place
     bool closed = false; // the folder takes no new file: in place, the copy in the state folder
+    bool named = false; // no O_TMPFILE: the temporary file and the copy have names from the start
 };
 
 void PrintTo(const Way& way, std::ostream* os)
@@ -139,6 +148,7 @@ public:
     {
         runtime::systemCalls() = runtime::realSystemCalls();
         closedFolder.clear();
+        noNamelessFiles = false;
         ::unsetenv("XDG_STATE_HOME");
     }
 
@@ -173,6 +183,7 @@ TEST_P(SaveFaultTest, EveryCallFailingInTurn)
 {
     prepare();
     closedFolder = GetParam().closed ? folder : "";
+    noNamelessFiles = GetParam().named;
     failOneCall(-1, 0);
     ASSERT_EQ(save(), "");
     const int total = callCount;
@@ -202,14 +213,14 @@ TEST_P(SaveFaultTest, EveryCallFailingInTurn)
                     == "Datei " + file
                         + " enthält den neuen Spielstand, ist aber vielleicht noch nicht sicher "
                           "gespeichert") {
-                EXPECT_EQ(bytes, newGame());
+                EXPECT_TRUE(bytes == newGame()) << bytes.size() << " bytes";
             } else if (message == "Datei " + file + " kann nicht erstellt werden") {
-                EXPECT_EQ(bytes, oldGame());
+                EXPECT_TRUE(bytes == oldGame()) << bytes.size() << " bytes";
             } else if (message.starts_with(incomplete + ". Der alte Spielstand liegt in ")) {
                 namedCopy = message.substr(incomplete.size() + 31);
                 EXPECT_TRUE(fs::is_regular_file(namedCopy));
                 if (fs::is_regular_file(namedCopy)) {
-                    EXPECT_EQ(readBytes(namedCopy), oldGame());
+                    EXPECT_TRUE(readBytes(namedCopy) == oldGame());
                 }
             } else {
                 // No copy could be made anywhere: the one case the old game
@@ -223,7 +234,7 @@ TEST_P(SaveFaultTest, EveryCallFailingInTurn)
                 if (name == "spiele/spiel.txt" || name == "spiele/zweiter-name.txt")
                     continue;
                 EXPECT_TRUE(name.ends_with("spiel.txt.sicherung")) << name << " left behind";
-                EXPECT_EQ(content, oldGame()) << name;
+                EXPECT_TRUE(content == oldGame()) << name;
             }
             EXPECT_FALSE(fs::is_symlink(file));
             EXPECT_EQ(fs::hard_link_count(file), GetParam().secondName ? 2u : 1u);
@@ -234,7 +245,7 @@ TEST_P(SaveFaultTest, EveryCallFailingInTurn)
             // The next save that works leaves the file new and the copy
             // beside it gone.
             EXPECT_EQ(save(), "");
-            EXPECT_EQ(readBytes(file), newGame());
+            EXPECT_TRUE(readBytes(file) == newGame());
             EXPECT_FALSE(fs::exists(file + ".sicherung"));
         }
     }
@@ -242,7 +253,41 @@ TEST_P(SaveFaultTest, EveryCallFailingInTurn)
 
 INSTANTIATE_TEST_SUITE_P(Ways, SaveFaultTest,
     ::testing::Values(Way { "replace", false }, Way { "in_place", true },
-        Way { "in_place_copy_in_the_state_folder", false, true }),
+        Way { "in_place_copy_in_the_state_folder", false, true },
+        Way { "replace_without_O_TMPFILE", false, false, true },
+        Way { "in_place_without_O_TMPFILE", true, false, true }),
     [](const ::testing::TestParamInfo<Way>& info) { return std::string(info.param.name); });
+
+} // namespace
+
+namespace {
+
+// A temporary file a dead save left is removed by the next save of that
+// file; one a running save holds, and the player's own files, stay.
+TEST(SaveLeftovers, TheNextSaveRemovesOnlyWhatDeadSavesLeft)
+{
+    TempDir dir;
+    const std::string file = dir.file("spiel.txt");
+    writeBytes(file, oldGame());
+    for (const char* name :
+        { ".spiel.txt.tovrandel-abc123", ".spiel.txt.tovrandel-Laufen", ".spiel.txt.tovrandel-x",
+            "spiel.txt.tovrandel-abc123", ".andere.txt.tovrandel-abc123", "spiel.txt.alt" })
+        writeBytes(dir.file(name), "x");
+    const int running = ::open(dir.file(".spiel.txt.tovrandel-Laufen").c_str(), O_RDWR | O_CLOEXEC);
+    struct flock lock { };
+    lock.l_type = F_WRLCK;
+    ASSERT_EQ(::fcntl(running, F_OFD_SETLK, &lock), 0);
+
+    runtime::saveFile(file, newGame());
+    ::close(running);
+
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir.path()))
+        names.insert(entry.path().filename().string());
+    EXPECT_EQ(names,
+        (std::set<std::string> { "spiel.txt", ".spiel.txt.tovrandel-Laufen",
+            ".spiel.txt.tovrandel-x", "spiel.txt.tovrandel-abc123", ".andere.txt.tovrandel-abc123",
+            "spiel.txt.alt" }));
+}
 
 } // namespace
