@@ -198,16 +198,18 @@ void removeAbandoned(const std::string& prefix)
 // name, locked, so that no later save takes it for abandoned.
 class Temporary {
 public:
-    Temporary(const std::string& folder, const std::string& prefix, mode_t mode)
+    Temporary(const std::string& folder, const std::string& prefix, mode_t mode, bool nameless)
         : prefix_(prefix)
     {
-        fd_ = sys().open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
-        if (fd_ >= 0) {
-            tryLockWholeFile(fd_, LockKind::Exclusive);
-            return;
+        if (nameless) {
+            fd_ = sys().open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+            if (fd_ >= 0) {
+                tryLockWholeFile(fd_, LockKind::Exclusive);
+                return;
+            }
+            if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
+                return;
         }
-        if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
-            return;
         for (int attempt = 0; attempt < 100; ++attempt) {
             path_ = prefix_ + randomLetters();
             fd_ = sys().open(
@@ -402,7 +404,7 @@ Outcome replace(const std::string& target, const struct stat* old, std::string_v
     const std::string prefix = temporaryPrefix(target);
     removeAbandoned(prefix);
     // A new file gets the mode the umask or the folder's default ACL gives.
-    Temporary temp(folderOf(target), prefix, old ? 0600 : 0666);
+    Temporary temp(folderOf(target), prefix, old ? 0600 : 0666, true);
     if (!temp.valid())
         return inPlaceOr(old, errno);
     if (old && !takeIdentity(temp.fd(), target, *old)) {
@@ -452,51 +454,44 @@ Copy copyTo(const std::string& copyPath, int source, bool keepEarlier)
     struct stat st { };
     if (sys().lstat(copyPath.c_str(), &st) == 0) {
         // Only a copy of our own: a link or someone else's file here could
-        // send the old game anywhere.
+        // send the old game anywhere. An empty one is what a power cut
+        // makes of a copy not yet synced.
         if (!S_ISREG(st.st_mode) || st.st_uid != ::geteuid() || st.st_nlink != 1)
             return Copy::Failed;
-        if (keepEarlier)
+        if (keepEarlier && st.st_size > 0)
             return Copy::KeptEarlier;
         if (sys().unlink(copyPath.c_str()) != 0)
             return Copy::Failed;
     } else if (errno != ENOENT) {
         return Copy::Failed;
     }
-    // Nameless until whole, so that no half copy is ever taken for one.
-    int fd = sys().open(folderOf(copyPath).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
-    const bool named = fd < 0;
-    if (named && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL))
-        fd = sys().open(
-            copyPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    const UniqueFd copy(fd);
+    // Under its name only once whole, so that no half copy is ever taken
+    // for one. A temporary name costs less than a nameless file here: the
+    // copy is removed again at once.
+    const std::string prefix = temporaryPrefix(copyPath);
+    removeAbandoned(prefix);
+    Temporary copy(folderOf(copyPath), prefix, 0600, false);
     if (!copy.valid())
         return Copy::Failed;
-    bool whole = true;
     std::vector<char> buffer(65536);
-    for (off_t at = 0; whole;) {
+    for (off_t at = 0;;) {
         const ssize_t n = sys().pread(source, buffer.data(), buffer.size(), at);
         if (n < 0 && errno == EINTR)
             continue;
-        if (n <= 0) {
-            whole = n == 0;
+        if (n < 0)
+            return Copy::Failed;
+        if (n == 0)
             break;
-        }
-        whole = writeAll(copy.get(), std::string_view(buffer.data(), std::size_t(n)), at);
+        if (!writeAll(copy.fd(), std::string_view(buffer.data(), std::size_t(n)), at))
+            return Copy::Failed;
         at += n;
     }
-    // Named once whole, and synced with its name in one go: on most file
-    // systems the second sync then finds nothing left to do.
-    if (whole && !named) {
-        const std::string self = "/proc/self/fd/" + std::to_string(copy.get());
-        whole = sys().linkat(AT_FDCWD, self.c_str(), AT_FDCWD, copyPath.c_str(), AT_SYMLINK_FOLLOW)
-                == 0
-            || (errno == ENOENT
-                && sys().linkat(copy.get(), "", AT_FDCWD, copyPath.c_str(), AT_EMPTY_PATH) == 0);
-        if (!whole)
-            return Copy::Failed;
-    }
+    // Renamed before the sync, which then takes the name along: on most
+    // file systems the folder's sync finds nothing left to do.
+    if (!copy.name() || !copy.renameTo(copyPath))
+        return Copy::Failed;
     bool synced = false;
-    if (whole && sys().fsync(copy.get()) == 0)
+    if (sys().fsync(copy.fd()) == 0)
         syncFolderOf(copyPath, synced);
     if (!synced) {
         sys().unlink(copyPath.c_str());

@@ -192,14 +192,16 @@ TEST_P(SaveProcessTest, KilledAtAnyMoment)
         }
         for (const std::string& name : namesIn(dir.path()))
             if (!cleanFolder().contains(name)) {
-                // Whole copies of the old game, or a temporary file the kill
-                // caught between its naming and the rename.
+                // Whole copies of the old game, or a temporary file (of the
+                // new game or of a copy) the kill caught before its rename.
                 if (name.ends_with("-left")) {
                     continue;
                 } else if (name == "spiel.txt.sicherung") {
                     EXPECT_EQ(readBytes(copy), kOld);
                 } else {
-                    EXPECT_TRUE(name.starts_with(".spiel.txt.tovrandel-")) << name;
+                    EXPECT_TRUE(name.starts_with(".spiel.txt.tovrandel-")
+                        || name.starts_with(".spiel.txt.sicherung.tovrandel-"))
+                        << name;
                     fs::rename(dir.path() / name, dir.path() / ("." + name + "-left"));
                 }
             }
