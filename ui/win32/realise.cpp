@@ -72,7 +72,13 @@ bool intersects(const RECT& a, const RECT& b)
     return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 }
 
-// A caption's access key, or 0.
+wchar_t upper(wchar_t c)
+{
+    CharUpperBuffW(&c, 1);
+    return c;
+}
+
+// A caption's access key, in upper case, or 0.
 wchar_t accessKeyOf(const std::string& caption)
 {
     const std::wstring text = toWide(caption);
@@ -80,8 +86,7 @@ wchar_t accessKeyOf(const std::string& caption)
         if (text[i] != L'&')
             continue;
         if (text[i + 1] != L'&')
-            return wchar_t(reinterpret_cast<std::uintptr_t>(
-                CharUpperW(reinterpret_cast<wchar_t*>(std::uintptr_t(text[i + 1])))));
+            return upper(text[i + 1]);
         ++i;
     }
     return 0;
@@ -104,7 +109,7 @@ public:
 
     // Makes the window inside `parent`.
     virtual void create(HWND parent) = 0;
-    // The window that holds the control's children, nullptr for none.
+    // Whether its window holds the control's children.
     virtual bool holdsChildren() const { return false; }
     virtual bool takesFocus() const { return false; }
 
@@ -155,6 +160,7 @@ protected:
                            : DefWindowProcW(hwnd_, msg, wParam, lParam);
     }
     void paint();
+    void paintArea(HDC screen, const RECT& area);
     bool mouse(UINT msg, WPARAM wParam, LPARAM lParam);
     void queueRepaint(const RECT& r);
     void flushRepaints();
@@ -533,18 +539,48 @@ void paintLabel(HDC dc, const ui::Control& label, RECT r, const ui::Zoom& zoom)
 
 void WindowPeer::paint()
 {
+    // The parts of the update region one by one, while there are few, so
+    // that a shot far from the last one paints its two cells and nothing
+    // between them.
+    constexpr DWORD kFewParts = 16;
+    std::vector<RECT> parts;
+    HRGN region = CreateRectRgn(0, 0, 0, 0);
+    if (GetUpdateRgn(hwnd_, region, FALSE) == COMPLEXREGION) {
+        std::vector<char> data(GetRegionData(region, 0, nullptr));
+        auto* rects = reinterpret_cast<RGNDATA*>(data.data());
+        if (!data.empty() && GetRegionData(region, DWORD(data.size()), rects)
+            && rects->rdh.nCount <= kFewParts) {
+            const RECT* first = reinterpret_cast<const RECT*>(rects->Buffer);
+            parts.assign(first, first + rects->rdh.nCount);
+        }
+    }
+    DeleteObject(region);
     PAINTSTRUCT ps;
     HDC screen = BeginPaint(hwnd_, &ps);
-    const RECT area = ps.rcPaint;
+    if (parts.empty())
+        parts.push_back(ps.rcPaint);
+    for (const RECT& area : parts)
+        paintArea(screen, area);
+    EndPaint(hwnd_, &ps);
+}
+
+void WindowPeer::paintArea(HDC screen, const RECT& area)
+{
     const int w = area.right - area.left;
     const int h = area.bottom - area.top;
-    if (w <= 0 || h <= 0) {
-        EndPaint(hwnd_, &ps);
+    if (w <= 0 || h <= 0)
         return;
-    }
     // Drawn aside and put on the screen at once, so that nothing flickers.
     HDC dc = CreateCompatibleDC(screen);
-    HBITMAP bitmap = CreateCompatibleBitmap(screen, w, h);
+    BITMAPINFO info {};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = w;
+    info.bmiHeader.biHeight = -h;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
     HGDIOBJ oldBitmap = SelectObject(dc, bitmap);
     SetViewportOrgEx(dc, -area.left, -area.top, nullptr);
     paintBackground(dc, area);
@@ -568,7 +604,6 @@ void WindowPeer::paint()
     SelectObject(dc, oldBitmap);
     DeleteObject(bitmap);
     DeleteDC(dc);
-    EndPaint(hwnd_, &ps);
 }
 
 HWND makeChild(const wchar_t* cls, DWORD style, DWORD exStyle, HWND parent)
@@ -945,6 +980,13 @@ public:
     }
     bool takesFocus() const override { return control_.tabOrder() >= 0 && control_.reachable(); }
     void syncEnabled() override { }
+    void syncFont() override
+    {
+        WindowPeer::syncFont();
+        // The text right inside the frame, as on Linux; a new font brings
+        // margins of its own.
+        SendMessageW(hwnd_, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELPARAM(0, 0));
+    }
     bool handle(UINT msg, WPARAM, LPARAM, LRESULT& result) override
     {
         return refusedWhileUnreachable(control_, msg, result);
@@ -965,6 +1007,11 @@ public:
     bool takesFocus() const override { return control_.tabOrder() >= 0 && control_.reachable(); }
     void syncEnabled() override { }
     void syncCaption() override { }
+    void syncFont() override
+    {
+        WindowPeer::syncFont();
+        SendMessageW(hwnd_, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELPARAM(0, 0));
+    }
     void syncAll() override
     {
         WindowPeer::syncAll();
@@ -1485,9 +1532,7 @@ bool FormPeer::preTranslate(const MSG& msg)
     }
     if (msg.message == WM_SYSKEYDOWN && alt && !ctrl) {
         const auto key = wchar_t(MapVirtualKeyW(UINT(msg.wParam), MAPVK_VK_TO_CHAR) & 0xFFFF);
-        if (key
-            && accessKey(wchar_t(
-                std::uintptr_t(CharUpperW(reinterpret_cast<wchar_t*>(std::uintptr_t(key)))))))
+        if (key && accessKey(upper(key)))
             return true;
     }
     return false;

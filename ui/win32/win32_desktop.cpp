@@ -3,6 +3,7 @@
 #include "ui/application.h"
 #include "ui/file_dialog.h"
 #include "ui/form.h"
+#include "ui/win32/message_box.h"
 #include "ui/win32/realise.h"
 #include "ui/win32/style.h"
 #include "ui/win32/text.h"
@@ -45,17 +46,6 @@ std::wstring toFilter(const std::string& filter)
     return out;
 }
 
-using TaskDialogIndirectFn = HRESULT(WINAPI*)(const TASKDIALOGCONFIG*, int*, int*, BOOL*);
-
-TaskDialogIndirectFn taskDialog()
-{
-    // Only the common controls of version 6 have it; the manifest asks for them.
-    HMODULE controls = GetModuleHandleW(L"comctl32.dll");
-    return controls ? reinterpret_cast<TaskDialogIndirectFn>(
-               reinterpret_cast<void*>(GetProcAddress(controls, "TaskDialogIndirect")))
-                    : nullptr;
-}
-
 } // namespace
 
 Win32Desktop::Win32Desktop(const Identity& identity)
@@ -95,7 +85,9 @@ bool Win32Desktop::runFileDialog(ui::FileDialog& dialog)
     // The name of a file that does not exist passes, and so does one that
     // does: opening reports the error, and the save commands ask before
     // they overwrite. The extension is completed as everywhere else.
-    box.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_ENABLESIZING | OFN_NOCHANGEDIR;
+    // The game keeps no settings: no entry among the desktop's recent files.
+    box.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_ENABLESIZING | OFN_NOCHANGEDIR
+        | OFN_DONTADDTORECENT;
     const BOOL chosen = open ? GetOpenFileNameW(&box) : GetSaveFileNameW(&box);
     if (!chosen)
         return false;
@@ -108,47 +100,15 @@ bool Win32Desktop::runFileDialog(ui::FileDialog& dialog)
 
 bool Win32Desktop::confirm(const std::string& text)
 {
-    const std::wstring content = toWide(text);
-    if (TaskDialogIndirectFn show = taskDialog()) {
-        const TASKDIALOG_BUTTON buttons[] = { { IDYES, L"&Ja" }, { IDNO, L"&Nein" } };
-        TASKDIALOGCONFIG config {};
-        config.cbSize = sizeof config;
-        config.hwndParent = owner();
-        config.dwFlags
-            = TDF_ALLOW_DIALOG_CANCELLATION | TDF_USE_HICON_MAIN | TDF_POSITION_RELATIVE_TO_WINDOW;
-        config.pszWindowTitle = L"Bestätigung";
-        config.hMainIcon = LoadIconW(nullptr, IDI_QUESTION);
-        config.pszContent = content.c_str();
-        config.cButtons = 2;
-        config.pButtons = buttons;
-        config.nDefaultButton = IDYES;
-        int pressed = 0;
-        if (SUCCEEDED(show(&config, &pressed, nullptr, nullptr)))
-            return pressed == IDYES;
-    }
-    return MessageBoxW(owner(), content.c_str(), L"Bestätigung", MB_YESNO | MB_ICONQUESTION)
+    // Yes is the default (Return), No the cancel (Escape, the close box).
+    return showBox(owner(), L"Bestätigung", toWide(text), IDI_QUESTION,
+               { { IDYES, L"&Ja" }, { IDNO, L"&Nein" } }, IDNO)
         == IDYES;
 }
 
 void Win32Desktop::showError(const std::string& text)
 {
-    const std::wstring content = toWide(text);
-    if (TaskDialogIndirectFn show = taskDialog()) {
-        const TASKDIALOG_BUTTON buttons[] = { { IDOK, L"OK" } };
-        TASKDIALOGCONFIG config {};
-        config.cbSize = sizeof config;
-        config.hwndParent = owner();
-        config.dwFlags = TDF_ALLOW_DIALOG_CANCELLATION | TDF_POSITION_RELATIVE_TO_WINDOW;
-        config.pszWindowTitle = L"Fehler";
-        config.pszMainIcon = TD_ERROR_ICON;
-        config.pszContent = content.c_str();
-        config.cButtons = 1;
-        config.pButtons = buttons;
-        config.nDefaultButton = IDOK;
-        if (SUCCEEDED(show(&config, nullptr, nullptr, nullptr)))
-            return;
-    }
-    MessageBoxW(owner(), content.c_str(), L"Fehler", MB_OK | MB_ICONERROR);
+    showBox(owner(), L"Fehler", toWide(text), IDI_ERROR, { { IDOK, L"OK" } }, IDOK);
 }
 
 void Win32Desktop::runEventLoop(ui::Form& mainForm)
