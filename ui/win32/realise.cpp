@@ -238,7 +238,13 @@ public:
     void syncBounds() override;
     void syncEnabled() override { }
     void syncVisible() override { }
-    void syncClosed() override { ShowWindow(hwnd_, SW_HIDE); }
+    void syncClosed() override
+    {
+        // The main window goes with the application, a moment later; hiding
+        // it first would wait for a window manager that may not be there.
+        if (ui::Application::instance().mainForm() != &form_)
+            ShowWindow(hwnd_, SW_HIDE);
+    }
     bool handle(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
 
     void buildMenu();
@@ -1161,6 +1167,13 @@ FormPeer::~FormPeer()
         DestroyMenu(menu_);
     if (tooltips_)
         DestroyWindow(tooltips_);
+    if (hwnd_ && form_.isClosed() && IsWindowVisible(hwnd_)) {
+        // The main window, closed: the application ends, and the system
+        // takes the window down with the program, without waiting for a
+        // window manager to let it go.
+        peersByWindow.erase(hwnd_);
+        hwnd_ = nullptr;
+    }
 }
 
 void FormPeer::create(HWND)
