@@ -8,8 +8,14 @@
 #include "ui/application.h"
 #include "ui/headless_desktop.h"
 #include "ui/input.h"
+#include "ui/qt/qt_desktop.h"
+#include "ui/qt/realise.h"
 
+#include <QApplication>
+#include <QTimer>
+#include <QWidget>
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
@@ -95,6 +101,61 @@ BENCHMARK_CAPTURE(BM_SaveAndOpenFile, replace, false)
 BENCHMARK_CAPTURE(BM_SaveAndOpenFile, in_place, true)
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(9)
+    ->ReportAggregatesOnly(true);
+
+// A press on the board while a counter holds a 16 MB line, as a file may
+// give it, until the error box is on the offscreen screen: the box shows
+// the line's start only. The text is set as opening such a file sets it.
+void BM_PressToBoxWithALongCounter(benchmark::State& state)
+{
+    // Qt's one application object, made by whichever benchmark needs it
+    // first and never taken down.
+    if (!QApplication::instance())
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "tovrandel_bench";
+    static char* argv[] = { name, nullptr };
+    static ui::qt::QtDesktop desktop(argc, argv);
+    resetModuleState();
+    ui::Application::instance().setDesktop(&desktop);
+    auto form = std::make_unique<TForm1>();
+    QWidget* window = ui::qt::realise(*form);
+    window->show();
+    ui::sendClick(*form->Button1);
+    form->Edit1->setText(std::string(16'000'000, '7'));
+    QCoreApplication::processEvents();
+    using Clock = std::chrono::steady_clock;
+    bool shown = false;
+    for (auto _ : state) {
+        const Clock::time_point start = Clock::now();
+        Clock::time_point boxUp = start;
+        shown = false;
+        // Runs once the box's own event loop has started, that is once it
+        // is shown.
+        QTimer::singleShot(0, [&] {
+            boxUp = Clock::now();
+            if (QWidget* box = QApplication::activeModalWidget()) {
+                shown = true;
+                box->close();
+            }
+        });
+        ui::sendMouseDown(*form->GroupBox3, ui::MouseButton::Left, ui::ShiftNone,
+            board::cellLeft(1000) + 7, board::cellTop(1000) + 7);
+        QCoreApplication::processEvents();
+        state.SetIterationTime(std::chrono::duration<double>(boxUp - start).count());
+    }
+    state.counters["budget_ms"] = 50;
+    if (!shown)
+        state.SkipWithError("no box came up");
+    form.reset();
+    QCoreApplication::processEvents();
+    ui::Application::instance().setDesktop(nullptr);
+}
+BENCHMARK(BM_PressToBoxWithALongCounter)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(5)
+    ->Repetitions(3)
     ->ReportAggregatesOnly(true);
 
 } // namespace

@@ -8,9 +8,23 @@
 namespace runtime {
 namespace {
 
+// At most 60 characters of the text, and "…" when there was more: a box
+// that had to lay out a line of millions takes the window for a minute.
+std::string shortened(const std::string& text)
+{
+    constexpr std::size_t kMaxCharacters = 60;
+    std::size_t characters = 0;
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        // A UTF-8 character starts at any byte but a continuation byte.
+        if ((static_cast<unsigned char>(text[at]) & 0xC0) != 0x80 && characters++ == kMaxCharacters)
+            return text.substr(0, at) + "…";
+    }
+    return text;
+}
+
 [[noreturn]] void notAnInteger(const std::string& text)
 {
-    throw ConvertError("'" + text + "' ist kein gültiger Integerwert");
+    throw ConvertError("'" + shortened(text) + "' ist kein gültiger Integerwert");
 }
 
 } // namespace

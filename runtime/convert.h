@@ -8,7 +8,8 @@ namespace runtime {
 std::string intToText(int value);
 
 // Decimal digits with an optional sign, within 32 bits ("007" is 7).
-// Anything else throws ConvertError "'%s' ist kein gültiger Integerwert".
+// Anything else throws ConvertError "'%s' ist kein gültiger Integerwert",
+// with the text cut to 60 characters and "…".
 int textToInt(const std::string& text);
 
 // The text of text's number plus delta; throws the same ConvertError when the

@@ -6,19 +6,37 @@
 namespace runtime {
 
 // Gives the file the bytes as its whole content, in one of two ways:
-// - replace: a temporary file beside the target, given the target's owner,
-//   group, mode and extended attributes (ACLs among them), synced and
-//   renamed over it. Used for new files and wherever it keeps all of that.
-// - overwrite in place: the room is reserved first, then the bytes are
-//   written from the start, the file cut to their length and synced. Used
-//   for a file of several names, one whose owner, group or attributes a
-//   replacement could not keep, one beside which no file can be made, and
+// - replace: a new file beside the target (nameless until it is whole,
+//   where the file system allows), given the target's owner, group, mode
+//   and extended attributes (ACLs among them), synced and renamed over it.
+//   Used for new files and wherever it keeps all of that.
+// - overwrite in place: the old content is first copied aside and synced,
+//   as "<name>.sicherung" beside the file or, where the folder takes no new
+//   file or has no room, in $XDG_STATE_HOME/tovrandel; then the room is
+//   reserved, the bytes written from the start, the file cut to their
+//   length and synced, and the copy removed. Used for a file of several
+//   names, one whose owner, group or attributes a replacement could not
+//   keep, one beside which no file can be made, a rename across mounts, and
 //   when there is no room for a second copy. It keeps the inode and so the
 //   links, owner, permissions and attributes.
-// A symlink is followed to the file it names. An existing target that is
-// not a regular file or has no owner write permission is refused, for root
-// too. Every foreseeable failure leaves the old content as it was and
-// throws FileError "Datei %s kann nicht erstellt werden".
+// Either way the save holds an exclusive lock on the file (readTextFile
+// takes a shared one), waiting about 2 s for another save to finish.
+// A symlink is followed to the file it names, unless it lies in a sticky
+// folder that all may write and belongs neither to the saver nor to the
+// folder's owner. An existing target that is not a regular file or has no
+// owner write permission is refused, for root too. Throws FileError:
+// - "Datei %s kann nicht erstellt werden": the file is as it was;
+// - "Datei %s wird gerade von einem anderen Programm gespeichert und bleibt
+//   unverändert": the lock was not had in time;
+// - "Datei %s ist möglicherweise unvollständig. Der alte Spielstand liegt
+//   in %s" (or without the second sentence, when no copy could be made):
+//   writing in place failed after it had begun;
+// - "Datei %s enthält den neuen Spielstand, ist aber vielleicht noch nicht
+//   sicher gespeichert": all written, but a sync failed.
+// On Windows (file_save_win32.cpp) the same with Windows' own means: the
+// replacement by ReplaceFileW, which keeps the ACL and attributes, the copy
+// kept aside otherwise in %LOCALAPPDATA%\Tovrandel, the lock by LockFileEx,
+// and the read-only attribute refused.
 void saveFile(const std::string& path, std::string_view bytes);
 
 } // namespace runtime

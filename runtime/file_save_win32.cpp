@@ -157,14 +157,11 @@ Outcome replace(const std::wstring& target, const DWORD* attributes, std::string
         : discard(Outcome::Refused);
 }
 
-// The whole of from into a new file at to, synced. It is written under a
+// The whole of from into a file at to, synced. It is written under a
 // temporary name and takes its own when whole, so a copy of that name is
-// never half of one. A file already there, an old game kept aside by a save
-// that failed among them, is left alone.
+// never half of one; one already there is replaced.
 bool copyInto(HANDLE from, const std::wstring& to)
 {
-    if (::GetFileAttributesW(to.c_str()) != INVALID_FILE_ATTRIBUTES)
-        return false;
     std::wstring tempPath;
     Handle out = makeTemporary(to, tempPath);
     if (!out.valid())
@@ -183,7 +180,9 @@ bool copyInto(HANDLE from, const std::wstring& to)
     }
     ok = ok && ::FlushFileBuffers(out.get());
     out.close();
-    ok = ok && ::MoveFileExW(tempPath.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH);
+    ok = ok
+        && ::MoveFileExW(
+            tempPath.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
     if (!ok)
         ::DeleteFileW(tempPath.c_str());
     return ok;
@@ -198,13 +197,19 @@ std::string shown(const std::wstring& name)
 
 // The old game, kept aside before its bytes are overwritten: beside the file,
 // or in the game's own folder of the user's local data where the file's
-// folder takes no new file or has no room. Gives the copy's name, shown to
-// the player, or false when no copy could be made.
+// folder takes no new file or has no room; those there are shared by files
+// of one name. A copy beside the file that a failed save left is the old
+// game still, as the file itself may be torn: it stays as it is. Gives the
+// copy's name, shown to the player, or false when no copy could be made.
 bool keepAside(HANDLE file, const std::string& path, const std::wstring& target, std::wstring& copy,
-    std::string& shownName)
+    std::string& shownName, bool& made)
 {
+    made = false;
     copy = target + kKeptAsideSuffix;
-    if (copyInto(file, copy)) {
+    const DWORD left = ::GetFileAttributesW(copy.c_str());
+    const bool leftBehind = left != INVALID_FILE_ATTRIBUTES && !(left & FILE_ATTRIBUTE_DIRECTORY);
+    made = !leftBehind && left == INVALID_FILE_ATTRIBUTES && copyInto(file, copy);
+    if (leftBehind || made) {
         // Beside the name the player gave, or beside the file a link led to.
         std::wstring given;
         win32::toWide(path, given);
@@ -222,6 +227,7 @@ bool keepAside(HANDLE file, const std::string& path, const std::wstring& target,
         + kKeptAsideSuffix;
     if (!copyInto(file, copy))
         return false;
+    made = true;
     shownName = shown(copy);
     return true;
 }
@@ -239,15 +245,17 @@ void overwriteInPlace(const std::string& path, const std::wstring& target, std::
         cannotCreate(path);
     std::wstring copy;
     std::string shownCopy;
-    const bool kept = keepAside(file.get(), path, target, copy, shownCopy);
-    const auto dropCopy = [&] {
-        if (kept)
+    bool made = false;
+    const bool kept = keepAside(file.get(), path, target, copy, shownCopy, made);
+    // Nothing written: a copy this save made goes, one left before stays.
+    const auto dropOwnCopy = [&] {
+        if (made)
             ::DeleteFileW(copy.c_str());
     };
     // The room first, before any old byte is touched.
     if (bytes.size() > std::uint64_t(oldSize.QuadPart) && !cutAt(file.get(), bytes.size())) {
         cutAt(file.get(), std::uint64_t(oldSize.QuadPart));
-        dropCopy();
+        dropOwnCopy();
         cannotCreate(path);
     }
     std::size_t written = 0;
@@ -255,7 +263,7 @@ void overwriteInPlace(const std::string& path, const std::wstring& target, std::
         || !cutAt(file.get(), bytes.size())) {
         if (written == 0) {
             cutAt(file.get(), std::uint64_t(oldSize.QuadPart));
-            dropCopy();
+            dropOwnCopy();
             cannotCreate(path);
         }
         if (kept)
@@ -263,12 +271,12 @@ void overwriteInPlace(const std::string& path, const std::wstring& target, std::
                 + " ist möglicherweise unvollständig. Der alte Spielstand liegt in " + shownCopy);
         throw FileError("Datei " + path + " ist möglicherweise unvollständig");
     }
-    if (!flushGame(file.get())) {
-        dropCopy();
+    // The copy stays until a save of the file is surely on disk.
+    if (!flushGame(file.get()))
         throw FileError("Datei " + path
             + " enthält den neuen Spielstand, ist aber vielleicht noch nicht sicher gespeichert");
-    }
-    dropCopy();
+    if (kept)
+        ::DeleteFileW(copy.c_str());
 }
 
 // The full name of the file a link leads to, which must exist.

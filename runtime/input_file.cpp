@@ -1,6 +1,7 @@
 #include "runtime/input_file.h"
 
 #include "runtime/error.h"
+#include "runtime/file_lock.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -25,6 +26,12 @@ InputFile::InputFile(const std::string& path)
     if (::fstat(int(handle_), &st) != 0 || S_ISDIR(st.st_mode)) {
         ::close(int(handle_));
         cannotOpen(path);
+    }
+    // Never half of a save that is under way in place.
+    if (S_ISREG(st.st_mode) && lockWholeFile(int(handle_), LockKind::Shared) == LockResult::Busy) {
+        ::close(int(handle_));
+        throw FileError(
+            "Datei " + path + " wird gerade gespeichert und kann nicht geöffnet werden");
     }
 }
 

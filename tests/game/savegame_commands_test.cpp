@@ -3,6 +3,7 @@
 // writes, the remembered name, and every way a file can fail them.
 #include "app/module_state.h"
 #include "runtime/cp1252.h"
+#include "runtime/file_lock.h"
 #include "savegame/file_format.h"
 #include "savegame/writer.h"
 #include "tests/support/game_fixture.h"
@@ -10,6 +11,7 @@
 #include "tests/support/temp_dir.h"
 #include "ui/input.h"
 
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
@@ -60,6 +62,8 @@ class SaveGameCommandsTest : public GameFixture {
 public:
     void SetUp() override
     {
+        // Copies kept aside go here rather than into the home folder.
+        ::setenv("XDG_STATE_HOME", state.path().c_str(), 1);
         GameFixture::SetUp();
         startGame(5);
         shoot(1000);
@@ -98,6 +102,7 @@ public:
     void save() { ui::sendClick(*form->Speichern1); }
 
     TempDir dir;
+    TempDir state;
 };
 
 TEST_F(SaveGameCommandsTest, FirstSaveAsksForANameLaterSavesWriteItSilently)
@@ -671,6 +676,65 @@ TEST_F(SaveGameCommandsTest, AGameOpenedFromAFolderWithoutWriteAccessIsSavedBack
     if (WEXITSTATUS(status) == 2)
         GTEST_SKIP() << "root without the right to become nobody";
     EXPECT_EQ(WEXITSTATUS(status), 0) << "the game was not saved back";
+}
+
+} // namespace
+
+namespace {
+
+// A counter line of 16 MB, within the read bound: the game opens, and the
+// next shot's box shows the start of the counter's text, not all of it.
+TEST_F(SaveGameCommandsTest, ALongCounterLineIsCutShortInTheBox)
+{
+    const std::string path = dir.file("lang.txt");
+    writeBytes(path, gameBytes());
+    std::string bytes = readBytes(path);
+    const std::size_t shots = [&] {
+        std::size_t at = 0;
+        for (int line = 0; line < 3; ++line)
+            at = bytes.find("\r\n", at) + 2;
+        return at;
+    }();
+    bytes.replace(shots, bytes.find("\r\n", shots) - shots, std::string(16'000'000, '7'));
+    writeBytes(path, bytes);
+    open(path);
+    ASSERT_EQ(form->Edit1->text().size(), 16'000'000u);
+    ASSERT_TRUE(desktop.errors.empty());
+
+    press(1001);
+    EXPECT_EQ(desktop.errors,
+        std::vector<std::string> {
+            "'" + std::string(60, '7') + "…' ist kein gültiger Integerwert." });
+}
+
+// While another program saves the file (it holds the save's lock), opening
+// and saving it wait about 2 s, shortened here, and then say so; the file
+// and the game stay as they were.
+TEST_F(SaveGameCommandsTest, AFileBeingSavedElsewhereIsLeftAlone)
+{
+    const std::string path = dir.file("belegt.txt");
+    writeBytes(path, "alter Spielstand\r\n");
+    const int other = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+    struct flock lock { };
+    lock.l_type = F_WRLCK;
+    ASSERT_EQ(::fcntl(other, F_OFD_SETLK, &lock), 0);
+    runtime::setLockWaitForTesting(std::chrono::milliseconds(50));
+    CurrentFileName = path;
+    const GameState before = captureState(*form);
+
+    open(path);
+    save();
+
+    EXPECT_EQ(desktop.errors,
+        (std::vector<std::string> {
+            "Datei " + path + " wird gerade gespeichert und kann nicht geöffnet werden.",
+            "Datei " + path
+                + " wird gerade von einem anderen Programm gespeichert und bleibt unverändert." }));
+    EXPECT_EQ(captureState(*form), before);
+    EXPECT_EQ(readBytes(path), "alter Spielstand\r\n");
+    EXPECT_EQ(dir.contents().size(), 1u);
+    ::close(other);
+    runtime::setLockWaitForTesting(std::chrono::milliseconds(2000));
 }
 
 } // namespace

@@ -37,6 +37,29 @@ TEST(Convert, TextToIntRefusesEverythingElseWithTheGermanMessage)
     }
 }
 
+// A counter's text, however long, goes into the message cut to 60
+// characters, never inside a character.
+TEST(Convert, TheMessageCutsALongTextToSixtyCharacters)
+{
+    const std::string sixty(60, '7');
+    struct Case {
+        std::string text;
+        std::string shown;
+    };
+    for (const Case& c : { Case { sixty, sixty }, Case { sixty + "x", sixty + "…" },
+             Case { std::string(16 << 20, '7'), sixty + "…" },
+             Case { std::string(59, 'a') + "öö", std::string(59, 'a') + "ö…" },
+             Case { std::string(59, 'a') + "€", std::string(59, 'a') + "€" } }) {
+        SCOPED_TRACE(c.shown);
+        try {
+            runtime::addToText(c.text, 1);
+            ADD_FAILURE() << "accepted";
+        } catch (const runtime::ConvertError& e) {
+            EXPECT_EQ(std::string(e.what()), "'" + c.shown + "' ist kein gültiger Integerwert");
+        }
+    }
+}
+
 TEST(Convert, AddToTextStepsAndRefusesToLeaveThirtyTwoBits)
 {
     EXPECT_EQ(runtime::addToText("2025", -1), "2024");

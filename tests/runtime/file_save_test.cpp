@@ -9,6 +9,7 @@
 #include <array>
 #include <cctype>
 #include <cstdint>
+#include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <functional>
@@ -176,9 +177,12 @@ public:
     {
         // An ordinary user must reach into it.
         fs::permissions(dir.path(), fs::perms(0755));
+        // Copies kept aside go here rather than into the home folder.
+        ::setenv("XDG_STATE_HOME", state.path().c_str(), 1);
     }
     ~FileSaveTest() override
     {
+        ::unsetenv("XDG_STATE_HOME");
         for (auto it = cleanups.rbegin(); it != cleanups.rend(); ++it)
             (*it)();
     }
@@ -228,6 +232,22 @@ public:
         ::statvfs(mountPoint.c_str(), &vfs);
         EXPECT_EQ(vfs.f_bavail, freePages);
         return path;
+    }
+
+    // The saver's file, and a link to it in a folder of mode 1777; the link
+    // and the folder belong to the users given.
+    std::string plantedLink(uid_t linkOwner, uid_t folderOwner)
+    {
+        if (!isRoot())
+            skip = "needs root to give a link to another user";
+        inspected = existing(dir.file("ziel.txt"), 0644);
+        const std::string shared = folder("tmp", 0755);
+        const std::string link = shared + "/spiel.txt";
+        fs::create_symlink("../ziel.txt", link);
+        EXPECT_EQ(::lchown(link.c_str(), linkOwner, gid_t(-1)), 0);
+        EXPECT_EQ(::chown(shared.c_str(), folderOwner, gid_t(-1)), 0);
+        EXPECT_EQ(::chmod(shared.c_str(), 01777), 0);
+        return link;
     }
 
     // As chattr +i does, undone when the row ends.
@@ -290,6 +310,7 @@ public:
     }
 
     TempDir dir;
+    TempDir state;
     std::string skip;
     std::string inspected; // the file whose identity is compared, if not the saved name
     std::vector<std::function<void()>> cleanups;
@@ -400,6 +421,18 @@ const Target kTargets[] = {
             fs::create_symlink("ziel.txt", t.dir.file("verweis.txt"));
             return t.dir.file("verweis.txt");
         } },
+    // Links in a sticky folder that all may write, as the system's
+    // temporary folder is: only the saver's own and the folder owner's are
+    // followed, whatever the kernel's protected_symlinks says.
+    { "a link another user planted in a shared folder, saved by root", Saver::Root, Way::Refused,
+        [](FileSaveTest& t) { return t.plantedLink(nobodyUid(), ::geteuid()); } },
+    { "a link another user planted in a shared folder, saved by nobody", Saver::Ordinary,
+        Way::Refused, [](FileSaveTest& t) { return t.plantedLink(1, 0); } },
+    { "a link of the shared folder's owner", Saver::Root, Way::Replaced,
+        [](FileSaveTest& t) { return t.plantedLink(nobodyUid(), nobodyUid()); } },
+    // In place: nobody may not make files beside the target.
+    { "the saver's own link in a shared folder", Saver::Ordinary, Way::InPlace,
+        [](FileSaveTest& t) { return t.plantedLink(nobodyUid(), 0); } },
     // 16 KiB free: the new 28 KB do not fit beside the old 30 KB, but in
     // their place.
     { "a nearly full disk: room for one copy, not for two", Saver::Root, Way::InPlace,

@@ -249,6 +249,9 @@ bool QtDesktop::runFileDialog(ui::FileDialog& dialog)
     box.setOption(QFileDialog::DontUseNativeDialog);
     // The save commands ask before overwriting, not the dialog.
     box.setOption(QFileDialog::DontConfirmOverwrite);
+    // The chosen name as it is, links unresolved: saving judges every link
+    // itself, refusing those planted in folders that all may write.
+    box.setOption(QFileDialog::DontResolveSymlinks);
     box.setIconProvider(&icons);
     box.setOption(QFileDialog::DontUseCustomDirectoryIcons);
     box.setProxyModel(new GermanFileDetails(&box));

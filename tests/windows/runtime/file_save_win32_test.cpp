@@ -200,19 +200,59 @@ TEST_F(FileSaveWin32Test, AFileHeldOpenByAnotherProgramIsWrittenInPlaceOrNotAtAl
     EXPECT_EQ(names(), std::vector<std::string> { "spiel.txt" });
 }
 
-// Where a copy beside the file is there already, from a save that failed,
-// the old game is kept aside in the user's local data until the new one is
-// on disk, and the earlier copy stays.
+// A copy beside the file that a failed save left is the whole older game,
+// while the file may be torn: it stays as it is until a save succeeds.
+TEST_F(FileSaveWin32Test, ACopyLeftBesideByAFailedSaveStaysUntilASaveSucceeds)
+{
+    const std::string path = file("spiel.txt");
+    putBytes(path, "zerrissen\r\n");
+    ASSERT_TRUE(::CreateHardLinkW(wide(file("zweiter.txt")).c_str(), wide(path).c_str(), nullptr));
+    const std::string copy = file("spiel.txt.sicherung");
+    putBytes(copy, "älter\r\n");
+
+    const auto failingSave = [&](long long writeLimit) {
+        runtime::win32::setSaveFaultsForTesting({ writeLimit, false });
+        const std::string error = errorOf([&] { runtime::saveFile(path, "neu\r\n"); });
+        runtime::win32::setSaveFaultsForTesting({});
+        return error;
+    };
+    EXPECT_EQ(failingSave(0), "Datei " + path + " kann nicht erstellt werden");
+    EXPECT_EQ(bytesOf(path), "zerrissen\r\n");
+    EXPECT_EQ(bytesOf(copy), "älter\r\n");
+    EXPECT_EQ(failingSave(3),
+        "Datei " + path + " ist möglicherweise unvollständig. Der alte Spielstand liegt in "
+            + copy);
+    EXPECT_EQ(bytesOf(copy), "älter\r\n");
+
+    runtime::saveFile(path, "neu\r\n");
+    EXPECT_EQ(bytesOf(path), "neu\r\n");
+    EXPECT_EQ(names(), (std::vector<std::string> { "spiel.txt", "zweiter.txt" }));
+}
+
+// Where the folder takes no copy beside the file, it goes to the game's
+// folder in the user's local data, over one a file of that name left there,
+// and away again once the new game is on disk.
 TEST_F(FileSaveWin32Test, TheOldGameGoesAsideElsewhereWhenItCannotStayBeside)
 {
     const std::string path = file("spiel.txt");
     putBytes(path, "alt\r\n");
     ASSERT_TRUE(::CreateHardLinkW(wide(file("zweiter.txt")).c_str(), wide(path).c_str(), nullptr));
-    putBytes(file("spiel.txt.sicherung"), "älter\r\n");
+    ASSERT_TRUE(::CreateDirectoryW(wide(file("spiel.txt.sicherung")).c_str(), nullptr));
     const testing_support::TempDir local;
+    const std::string copy = toUtf8(local.path().wstring()) + "\\Tovrandel\\spiel.txt.sicherung";
+    ASSERT_TRUE(::CreateDirectoryW((local.path() / "Tovrandel").wstring().c_str(), nullptr));
+    putBytes(copy, "von einer anderen spiel.txt\r\n");
     wchar_t before[MAX_PATH] = L"";
     const bool hadLocal = ::GetEnvironmentVariableW(L"LOCALAPPDATA", before, MAX_PATH) > 0;
     ASSERT_TRUE(::SetEnvironmentVariableW(L"LOCALAPPDATA", local.path().wstring().c_str()));
+
+    runtime::win32::setSaveFaultsForTesting({ 3, false });
+    const std::string error = errorOf([&] { runtime::saveFile(path, "neu\r\n"); });
+    runtime::win32::setSaveFaultsForTesting({});
+    EXPECT_EQ(error,
+        "Datei " + path + " ist möglicherweise unvollständig. Der alte Spielstand liegt in "
+            + copy);
+    EXPECT_EQ(bytesOf(copy), "alt\r\n");
 
     runtime::saveFile(path, "neu\r\n");
     ::SetEnvironmentVariableW(L"LOCALAPPDATA", hadLocal ? before : nullptr);
@@ -250,7 +290,7 @@ TEST_F(FileSaveWin32Test, ADiskThatFailsMidwayLeavesTheOldGameOrSaysWhereItIs)
         { "in place, the sync fails", true, true, false, { -1, true },
             "Datei %s enthält den neuen Spielstand, ist aber vielleicht noch nicht sicher "
             "gespeichert",
-            "new", false },
+            "new", true },
         { "replaced, the sync fails", false, true, false, { -1, true },
             "Datei %s kann nicht erstellt werden", "old", false },
         { "new, fails midway", false, false, false, { 5, false },
@@ -270,7 +310,7 @@ TEST_F(FileSaveWin32Test, ADiskThatFailsMidwayLeavesTheOldGameOrSaysWhereItIs)
         wchar_t local[MAX_PATH] = L"";
         const bool hadLocal = ::GetEnvironmentVariableW(L"LOCALAPPDATA", local, MAX_PATH) > 0;
         if (c.noCopy) {
-            putBytes(copy, "älter\r\n");
+            ASSERT_TRUE(::CreateDirectoryW(wide(copy).c_str(), nullptr));
             ::SetEnvironmentVariableW(L"LOCALAPPDATA", wide(path + ".fehlt").c_str());
         }
         runtime::win32::setSaveFaultsForTesting(c.faults);
@@ -294,7 +334,7 @@ TEST_F(FileSaveWin32Test, ADiskThatFailsMidwayLeavesTheOldGameOrSaysWhereItIs)
         if (c.copyStays)
             EXPECT_EQ(bytesOf(copy), oldGame);
         else
-            EXPECT_EQ(bytesOf(copy), c.noCopy ? "älter\r\n" : "<none>");
+            EXPECT_EQ(bytesOf(copy), "<none>");
         std::size_t files = 0;
         for ([[maybe_unused]] const auto& entry :
             std::filesystem::directory_iterator(folder.path()))
