@@ -115,7 +115,10 @@ struct Control::GraphicPlaces {
     unsigned revision = 0;
 };
 
-Control* Control::graphicChildAt(int x, int y) const
+// Every press runs the loop below over thousands of places. Started at a
+// whole cache line, its speed no longer depends on where the linker happens
+// to put it: moved by 32 bytes alone, a headless shot took 2.2 us, not 0.9.
+__attribute__((aligned(64))) Control* Control::graphicChildAt(int x, int y) const
 {
     // A board has thousands of children scattered through memory; their
     // places are read from one array, kept until one comes, goes, moves,

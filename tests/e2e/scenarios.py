@@ -467,13 +467,16 @@ def close_ways(program, work, shots):
     def by_button(g):
         g.click_rect(BITBTN1)
 
+    def by_access_key(g):
+        g.window_keys("alt+c")  # the c of "S&chließen"
+
     def by_close_request(g):
         g.shoot([1012])  # not started: the board takes nothing
         subprocess.run([sys.executable, os.path.join(HERE, "close_request.py"), g.window.id],
                        env=g.xs.env, check=True)
 
     failures = []
-    for name, how in (("Beenden", by_menu), ("S&chließen", by_button),
+    for name, how in (("Beenden", by_menu), ("S&chließen", by_button), ("Alt+C", by_access_key),
                       ("the window's close request", by_close_request)):
         sub = os.path.join(work, name.replace("&", "").replace(" ", "-").replace("'", ""))
         try:
