@@ -41,6 +41,7 @@ from tovrandel_e2e import (  # noqa: E402
     first_difference,
     grid_in_place,
     fleet_words,
+    label_state,
     labels_are,
     log,
     main,
@@ -758,12 +759,15 @@ def return_key(program, work, shots):
         # "Spiel starten" has the focus at start-up.
         g.keys("Return")
         g.wait_shot("Return on \"Spiel starten\": the game started", labels_are(set()))
-        # Disabled, it hands the focus on to "Spiel zurücksetzen".
+        # Disabled, it hands the focus to the board.
         g.keys("Return")
+        g.wait_shot("Return on the board shoots its top-left cell",
+                    lambda s: s.at(cell_centre(0)) in (CL_GREEN, CL_MAROON) or "cell 0 unshot")
+        g.keys("Tab", "Return")
         g.wait_shot("Return on \"Spiel zurücksetzen\": the reset", labels_are({"Label4"}))
         g.keys("shift+Tab", "KP_Enter")
         g.wait_shot("keypad Enter on \"Spiel starten\": the game started", labels_are(set()))
-        g.keys("Tab", "Return")
+        g.keys("Tab", "Tab", "Return")
         code = g.wait_exit("Return on \"S&chließen\"")
         expect(code == 0, "exit code after Return on \"S&chließen\"", 0,
                f"{code}; output: {g.program_output()}")
@@ -790,9 +794,8 @@ def keyboard_start(program, work, shots):
         g.wait_shot("the window as at start-up", labels_are({"Label4"}))
         g.window_keys("space")  # "Spiel starten" has the focus at start-up
         g.wait_shot("Space on \"Spiel starten\" starts the game", labels_are(set()))
-        # Disabled, the start button passed the focus on to the next one.
-        g.window_keys("Tab", "Tab")
-        g.wait_shot("two Tabs on, the board shows its cursor on the top-left cell",
+        # Disabled, the start button handed the focus to the board.
+        g.wait_shot("the board shows its cursor on the top-left cell",
                     all_of(cursor_on(0), cells_are({0: hl})))
         g.window_keys("Left", "Up", "Right", "Right", "Down")
         g.wait_shot("the arrows move the cursor by a cell and not past the edges",
@@ -840,9 +843,9 @@ def tab_cycle(program, work, shots):
         # Round the three buttons and back: the disabled board is no stop.
         g.window_keys("Tab", "Tab", "Tab", "space")
         g.wait_shot("three Tabs lead back to \"Spiel starten\"", labels_are(set()))
-        # From "Spiel zurücksetzen", where the start button left the focus.
-        g.window_keys("Tab", "Tab", "space")
-        g.wait_shot("two Tabs on, past \"Schließen\", the board shoots its top-left cell",
+        # Started from the keyboard, the board has the focus.
+        g.window_keys("space")
+        g.wait_shot("the board shoots its top-left cell",
                     lambda s: s.at(cell_centre(0)) in (CL_GREEN, CL_MAROON) or "cell 0 unshot")
         g.window_keys("Tab", "space")
         g.wait_shot("a Tab on from the board, past the disabled start button, resets",
@@ -850,9 +853,34 @@ def tab_cycle(program, work, shots):
         g.window_keys("Tab", "Tab", "space")
         g.wait_shot("after the reset the board is no stop again: on to \"Spiel starten\"",
                     labels_are(set()))
-        g.window_keys("Tab", "space")
+        g.window_keys("Tab", "Tab", "space")
         code = g.wait_exit("Space on \"Schließen\"")
         expect(code == 0, "exit code after \"Schließen\"", 0, code)
+
+
+def mouse_start_focus(program, work, shots):
+    """After a start with the mouse no button has the focus: neither Space,
+    Return nor the arrows reset or close the game, and the next Tab starts
+    the cycle at its first enabled stop."""
+    with XServer(work) as xs, Game(xs, program, work, shots) as g:
+        hl = g.highlight
+        g.wait_shot("the window as at start-up", labels_are({"Label4"}))
+        g.focus(g.window)
+        g.click_rect(BUTTON1)
+        g.wait_shot("a click on \"Spiel starten\" starts the game", labels_are(set()))
+        g.shoot([100])
+        g.wait_shot("the shot", lambda s: s.at(cell_centre(100)) != hl or "cell 100 unshot")
+        g.window_keys("space", "Return", "Right", "space", "Down", "Return", "KP_Enter")
+        # Let the keys reach the game before looking.
+        time.sleep(0.5)
+        g.wait_shot("no key reset the game",
+                    lambda s: (s.at(cell_centre(100)) != hl and not label_state(s, "Label4"))
+                    or "the game was reset")
+        g._alive()
+        g.window_keys("Tab", "space")
+        g.wait_shot("the next Tab starts at \"Spiel zurücksetzen\", whose Space resets",
+                    all_of(labels_are({"Label4"}), cells_are({100: hl})))
+        g.close()
 
 
 def keyboard_whole_game(program, work, shots):
@@ -1093,6 +1121,7 @@ SCENARIOS = {
     "keyboard_start": keyboard_start,
     "tab_cycle": tab_cycle,
     "keyboard_whole_game": keyboard_whole_game,
+    "mouse_start_focus": mouse_start_focus,
 }
 SCENARIOS.update({name: whole_board(name) for name in SCREENS})
 
