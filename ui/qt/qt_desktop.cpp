@@ -332,16 +332,30 @@ bool QtDesktop::runFileDialog(ui::FileDialog& dialog)
         box.setFileMode(QFileDialog::AnyFile);
         box.setAcceptMode(QFileDialog::AcceptSave);
     }
+    // In the folder asked for, else in that of the name it offers again,
+    // else in the one last used in this run, else in the working folder.
+    const QFileInfo offered(toQString(dialog.fileName()));
+    QString folder = toQString(dialog.initialDir());
+    if (folder.isEmpty() && !dialog.fileName().empty() && offered.isAbsolute())
+        folder = offered.absolutePath();
+    if (folder.isEmpty())
+        folder = !lastFolder_.isEmpty() ? lastFolder_ : QDir::currentPath();
+    box.setDirectory(folder);
     if (!dialog.fileName().empty())
-        box.selectFile(toQString(dialog.fileName()));
+        box.selectFile(QDir(offered.absolutePath()) == QDir(folder) ? offered.absoluteFilePath()
+                                                                    : offered.fileName());
     fitToShownTexts(
         box, filterPatterns(dialog.filter()), QFileInfo(toQString(dialog.fileName())).fileName());
-    if (box.exec() != QDialog::Accepted)
+    const bool accepted = box.exec() == QDialog::Accepted;
+    // Where the player went, even to cancel there.
+    lastFolder_ = box.directory().absolutePath();
+    if (!accepted)
         return false;
     const QStringList chosen = box.selectedFiles();
     if (chosen.isEmpty() || chosen.first().isEmpty())
         return false;
     dialog.setFileName(chosen.first().toStdString());
+    lastFolder_ = QFileInfo(chosen.first()).absolutePath();
     return true;
 }
 
