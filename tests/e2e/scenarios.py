@@ -933,6 +933,8 @@ SCREENS = {
     "screen_1024x600": ((1024, 600), None, (24, 0), False, False),
     "screen_2560x1440_scale2": ((2560, 1440), "2", (0, 0), True, False),
     "screen_1920x1080_scale1_5": ((1920, 1080), "1.5", (0, 48), True, False),
+    # The frame's edges rounded to whole screen pixels, towards inside.
+    "screen_1920x1080_scale1_5_no_panel": ((1920, 1080), "1.5", (0, 0), True, False),
     "screen_1920x1200": ((1920, 1200), None, (0, 0), True, True),
 }
 

@@ -10,6 +10,7 @@
 #include <QShortcut>
 #include <QWindow>
 #include <algorithm>
+#include <cmath>
 
 namespace ui::qt {
 
@@ -54,6 +55,17 @@ QMargins WindowFitter::frameMargins() const
     return handle && peer_.window()->isVisible() ? handle->frameMargins() : QMargins();
 }
 
+QRect WindowFitter::freeArea(QScreen* s)
+{
+    // At a fractional scale Qt rounds the frame, the place and the area
+    // each to whole device-independent pixels, and the frame may end up to
+    // a screen pixel beyond the area: one such pixel less on every side keeps
+    // it inside.
+    const QRect area = s->availableGeometry();
+    const qreal ratio = s->devicePixelRatio();
+    return ratio == std::floor(ratio) ? area : area.adjusted(1, 1, -1, -1);
+}
+
 void WindowFitter::fit()
 {
     QScreen* s = screen();
@@ -62,7 +74,7 @@ void WindowFitter::fit()
         showAt(peer_.zoom().layout());
         return;
     }
-    const QRect area = s->availableGeometry();
+    const QRect area = freeArea(s);
     fitted_ = ui::fittingZoom(peer_.zoom().range(), toSize(area.size()),
         [this](Zoom z) { return toSize(peer_.windowSize(z).grownBy(frame_)); });
     showAt(fitted_);
@@ -77,7 +89,7 @@ void WindowFitter::fit()
 void WindowFitter::chooseZoom()
 {
     if (QScreen* s = screen()) {
-        fitted_ = ui::fittingZoom(peer_.zoom().range(), toSize(s->availableGeometry().size()),
+        fitted_ = ui::fittingZoom(peer_.zoom().range(), toSize(freeArea(s).size()),
             [this](Zoom z) { return toSize(peer_.windowSize(z)); });
         peer_.setZoom(fitted_);
     }
@@ -113,7 +125,7 @@ void WindowFitter::placeInsideScreen()
     QWidget* window = peer_.window();
     // A window's position is its frame's.
     const QRect frame(window->pos(), window->size().grownBy(frame_));
-    const QPoint to = toQPoint(ui::placeInside(toRect(frame), toRect(s->availableGeometry())));
+    const QPoint to = toQPoint(ui::placeInside(toRect(frame), toRect(freeArea(s))));
     if (to != frame.topLeft())
         window->move(to);
 }

@@ -36,6 +36,8 @@ protected:
 
 private:
     QScreen* screen() const;
+    // The screen's area that panels leave free, rounded towards inside.
+    static QRect freeArea(QScreen* screen);
     // The window manager's frame, once it has put one round the window.
     QMargins frameMargins() const;
     void showAt(Zoom zoom);
