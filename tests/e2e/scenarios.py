@@ -1070,24 +1070,38 @@ def whole_board(name):
             for k in (44, 1980, 2024, 1012):
                 shoot(k, f"at {fitted[0]} pixels a cell")
 
-            # The zoom keys, each followed by a shot under the pointer.
-            steps = (("ctrl+plus", fitted[0] + 1), ("ctrl+minus", fitted[0]),
-                     ("ctrl+minus", fitted[0] - 1), ("ctrl+0", fitted[0]))
-            for i, (key, cells) in enumerate(steps):
-                if cells < 12:
+            # Three Ctrl+Plus: each grows the cells by a pixel only while the
+            # framed window at that size still fits the free screen, and
+            # otherwise does nothing.
+            cells = fitted[0]
+            for i in range(3):
+                g.keys("ctrl+plus")
+                time.sleep(0.5)
+                check_place(f"after Ctrl+Plus {i + 1}")
+                board = board_now(f"after Ctrl+Plus {i + 1}")
+                now = board.cell_size(s)
+                expect(now[0] == now[1] and now[0] in (cells, cells + 1),
+                       f"Ctrl+Plus {i + 1}: the cells as before or a pixel larger",
+                       (cells, cells + 1), now, board.shot)
+                cells = now[0]
+                shoot(460 + 7 * i, f"after Ctrl+Plus {i + 1}")
+
+            # Ctrl+Minus and Ctrl+0 as before, each followed by a shot under
+            # the pointer.
+            steps = (("ctrl+minus", cells - 1), ("ctrl+minus", cells - 2), ("ctrl+0", fitted[0]))
+            for i, (key, want) in enumerate(steps):
+                if want < 12:
                     continue
                 g.keys(key)
 
                 def resized():
-                    b = board_or_none(fits and cells <= fitted[0])
-                    return b if b and b.cell_size(s) == (cells, cells) else None
+                    b = board_or_none()
+                    return b if b and b.cell_size(s) == (want, want) else None
 
-                wait_until(f"{key} to show cells of {cells} pixels", resized)
-                # Larger than the fitted size the window may reach beyond the
-                # screen; its top-left stays on it.
-                check_place(f"after {key}", whole=cells <= fitted[0])
-                board = board_now(f"after {key}", whole=cells <= fitted[0])
-                shoot(460 + 7 * i, f"after {key}")
+                wait_until(f"{key} to show cells of {want} pixels", resized)
+                check_place(f"after {key}")
+                board = board_now(f"after {key}")
+                shoot(520 + 7 * i, f"after {key}")
 
             if name == "screen_1366x768":
                 # A panel of 60 pixels appears at the top: the window fits
