@@ -221,7 +221,7 @@ class WaylandGame:
         self.log_file = open(self.log_path, "w")
         env = dict(self.sway.env, HOME=self.work,
                    XDG_CONFIG_HOME=os.path.join(self.work, "config"))
-        for name in ("LANG", "LC_ALL"):
+        for name in ("LANG", "LC_ALL", "ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"):
             if name in os.environ:
                 env[name] = os.environ[name]
         env.pop("SWAYSOCK")
@@ -241,6 +241,20 @@ class WaylandGame:
                 self.proc.wait()
         self.log_file.close()
         return False
+
+    def close(self):
+        """Closes the window as its close box would; the game ends at once,
+        with exit code 0 and nothing said."""
+        self.sway.msg(f'[app_id="{APP_ID}"]', "kill")
+        try:
+            code = self.proc.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            raise Failure("the game still runs 10 s after its window was closed")
+        self.log_file.flush()
+        with open(self.log_path, errors="replace") as f:
+            out = f.read()
+        expect(code == 0 and out == "", "closed: exit code 0 and nothing on its output",
+               (0, ""), (code, out[-2000:]))
 
     def _window(self):
         if self.proc.poll() is not None:
@@ -363,6 +377,7 @@ def desktop_case(size, scale=None, bar=False, floating=False):
             expect(n == opened, "Ctrl+0: the cells as opened", opened, n, board.shot)
             shoot(sway, game, window, board, shots_so_far, (CELLS // 2 + 9,),
                   "after Ctrl+0")
+            game.close()
 
     return scenario
 
@@ -383,6 +398,7 @@ def keyboard_start(program, pointer, work):
             return b and board.turned(b.shot) == {0}
 
         wait_until("Space, Space: the game started and its top-left cell shot", shot)
+        game.close()
 
 
 def no_plugin(program, pointer, work):
