@@ -109,10 +109,13 @@ class Sway:
                     "SWAYSOCK": ipc, "PATH": env["PATH"]}
         wait_until("sway to answer", lambda: self.run("swaymsg", "-t", "get_version",
                                                        check=False).returncode == 0)
-        self.pointer = subprocess.Popen([self.pointer_program], env=self.env,
-                                        stdin=subprocess.PIPE, stdout=subprocess.PIPE)
-        if self.pointer.stdout.readline().strip() != b"ready":
-            raise Failure("the virtual pointer did not come up")
+        wanted = {"keyboard"}
+        if self.pointer_program:
+            self.pointer = subprocess.Popen([self.pointer_program], env=self.env,
+                                            stdin=subprocess.PIPE, stdout=subprocess.PIPE)
+            if self.pointer.stdout.readline().strip() != b"ready":
+                raise Failure("the virtual pointer did not come up")
+            wanted.add("pointer")
         # wtype's keyboard lives only while it types, and a keyboard that
         # comes and goes loses the first keys: one kept for the whole test.
         self.keyboard = subprocess.Popen(["wtype", "-s", "115000", ""], env=self.env,
@@ -121,9 +124,9 @@ class Sway:
         def devices():
             seats = self.msg("-t", "get_seats")
             types = {d["type"] for s in seats for d in s.get("devices", [])}
-            return {"pointer", "keyboard"} <= types
+            return wanted <= types
 
-        wait_until("the seat's pointer and keyboard", devices)
+        wait_until("the seat's input devices", devices)
         return self
 
     def _write_config(self):
@@ -137,7 +140,7 @@ class Sway:
             lines += ["bar {", "  position top", "  height 25",
                       "  status_command while :; do sleep 3600; done", "}"]
         if self.floating:
-            lines.append(f'for_window [app_id="{APP_ID}"] floating enable')
+            lines.append('for_window [title=".*"] floating enable')
         path = os.path.join(self.dir, "config")
         with open(path, "w") as f:
             f.write("\n".join(lines) + "\n")
