@@ -439,12 +439,15 @@ def refused_file(program, work, shots):
                 no_other_window(g, f"\"Speichern\" after opening {name} asks nothing")
                 expect(data == kept, f"the next save after opening {name}",
                        "the same bytes as before", "other bytes")
-                after = g.screenshot()
-                diff = first_difference(after, before,
-                                        (0, 0, before.width, before.height - g.client_y))
-                expect(diff is None, f"the window after opening {name}",
-                       f"as in {before.path}",
-                       diff and f"differs first at client {diff[0]},{diff[1]}", after)
+                # The window repaints where the menu was a moment after the
+                # menu is gone; on a busy machine a picture may come between.
+                def as_before(shot):
+                    diff = first_difference(shot, before,
+                                            (0, 0, before.width, before.height - g.client_y))
+                    return diff is None or (f"as in {before.path}: differs first at client"
+                                            f" {diff[0]},{diff[1]}")
+
+                g.wait_shot(f"the window after opening {name}", as_before, timeout=3)
                 log(f"{name}: refused, nothing changed")
             except Failure as e:
                 failures.append(f"[{name}] {e}")
