@@ -271,8 +271,10 @@ class XServer:
         self.display = ":" + number.decode().strip()
         self.env = dict(os.environ, DISPLAY=self.display)
         self.env.pop("WAYLAND_DISPLAY", None)
-        # The game must pick the X server, whatever the caller's session says.
+        # The game must pick the X server, whatever the caller's session says
+        # (on a Wayland session Qt tries Wayland first).
         self.env.pop("QT_QPA_PLATFORM", None)
+        self.env.pop("XDG_SESSION_TYPE", None)
         if self.window_manager:
             try:
                 self.start_window_manager()
