@@ -380,6 +380,21 @@ def desktop_case(size, scale=None, bar=False, floating=False):
             expect(n == opened, "Ctrl+0: the cells as opened", opened, n, board.shot)
             shoot(sway, game, window, board, shots_so_far, (CELLS // 2 + 9,),
                   "after Ctrl+0")
+            if not floating:
+                # Out of its tile the window takes the size it asked for, and
+                # the cells grow back up to the zoom in force; back in the
+                # tile they shrink to fit it again.
+                tiled = n
+                for how, what in (("enable", "floating"), ("disable", "tiled again")):
+                    sway.msg(f'[app_id="{APP_ID}"]', "floating", how)
+                    time.sleep(0.4)
+                    window, board, n, menu = check_inside(sway, game, what)
+                    shoot(sway, game, window, board, shots_so_far, (CELLS // 2 + 11 + len(how),),
+                          what)
+                    if how == "enable":
+                        expect(n > tiled, "floating: the cells larger than in the tile",
+                               f"> {tiled}", n, board.shot)
+                expect(n == tiled, "tiled again: the cells as in the tile", tiled, n, board.shot)
             game.close()
 
     return scenario

@@ -248,7 +248,7 @@ bool WindowFitter::eventFilter(QObject* watched, QEvent* event)
         const QSize now = static_cast<QResizeEvent*>(event)->size();
         if (now != asked_ && wayland_ && peer_.window()->isVisible())
             sizedByDesktop_ = true;
-        if (now != asked_ && peer_.window()->isVisible())
+        if (peer_.window()->isVisible())
             followSizeLater();
         [[fallthrough]];
     }
