@@ -394,6 +394,17 @@ def desktop_case(size, scale=None, bar=False, floating=False):
                     if how == "enable":
                         expect(n > tiled, "floating: the cells larger than in the tile",
                                f"> {tiled}", n, board.shot)
+                        # Floating, the game sizes its window again.
+                        before = window
+                        sway.keys("-M", "ctrl", "-k", "minus", "-m", "ctrl")
+                        time.sleep(0.4)
+                        window, board, smaller, menu = check_inside(sway, game, "Ctrl+Minus")
+                        expect(smaller == n - 1 and window[3] < before[3],
+                               "floating: Ctrl+Minus makes cells and window smaller",
+                               (n - 1, f"< {before[3]}"), (smaller, window[3]), board.shot)
+                        sway.keys("-M", "ctrl", "-k", "0", "-m", "ctrl")
+                        time.sleep(0.4)
+                        window, board, n, menu = check_inside(sway, game, "Ctrl+0")
                 expect(n == tiled, "tiled again: the cells as in the tile", tiled, n, board.shot)
             game.close()
 

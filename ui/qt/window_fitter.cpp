@@ -244,10 +244,11 @@ bool WindowFitter::eventFilter(QObject* watched, QEvent* event)
     case QEvent::Resize: {
         // A size the program did not ask for is the desktop's: a tile, a
         // maximised window, the player's hand. A Wayland compositor keeps
-        // it, so the program stops sizing the window itself.
+        // it, so the program stops sizing the window itself until the
+        // compositor hands back the size asked for (the window floats again).
         const QSize now = static_cast<QResizeEvent*>(event)->size();
-        if (now != asked_ && wayland_ && peer_.window()->isVisible())
-            sizedByDesktop_ = true;
+        if (wayland_ && peer_.window()->isVisible())
+            sizedByDesktop_ = now != asked_;
         if (peer_.window()->isVisible())
             followSizeLater();
         [[fallthrough]];
