@@ -157,12 +157,11 @@ def screen_reader(program, work, shots):
         expect(cell.name == "Zeile 3, Spalte 4", "the table's cell at row 2, column 3",
                "Zeile 3, Spalte 4", cell.name)
 
-        # Keys only: start, Tab to the board, move, shoot.
+        # Keys only: start, which hands the focus to the board, move, shoot.
         g.window_keys("space")
         g.wait_shot("the game started", labels_are(set()))
         tree.wait_event("\"Starte das Spiel!\" hidden",
                         ("object:state-changed:showing", "Starte das Spiel!", 0))
-        g.window_keys("Tab", "Tab")
         tree.wait_event("the top-left cell takes the focus with the board",
                         ("object:state-changed:focused", "Zeile 1, Spalte 1", 1))
         expect(tree.has(cells[0], pyatspi.STATE_FOCUSED), "cell 0 is focused", True, False)
