@@ -238,7 +238,13 @@ public:
     void syncBounds() override;
     void syncEnabled() override { }
     void syncVisible() override { }
-    void syncClosed() override { ShowWindow(hwnd_, SW_HIDE); }
+    void syncClosed() override
+    {
+        // The main window goes with the application, a moment later; hiding
+        // it first would wait for a window manager that may not be there.
+        if (ui::Application::instance().mainForm() != &form_)
+            ShowWindow(hwnd_, SW_HIDE);
+    }
     bool handle(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
 
     void buildMenu();
@@ -251,6 +257,9 @@ public:
     // Shows every control at `zoom`, sizes the frame to it and keeps it
     // inside the free area.
     void showAt(ui::Zoom zoom);
+    // Shows every control at `zoom`; the frame keeps its size.
+    void applyZoom(ui::Zoom zoom);
+    void followClientArea();
     // The zoom keys: one cell size up while the window still fits, down,
     // and back to the fitted one.
     void zoomIn();
@@ -282,6 +291,10 @@ private:
     HICON icon_;
     ui::Zoom zoom_;
     ui::Zoom fitted_;
+    // The zoom fitted or chosen with the keys; a small client area may show
+    // less for a while.
+    ui::Zoom inForce_;
+    bool resizing_ = false;
     UINT dpi_ = 96;
     HMENU menu_ = nullptr;
     HWND tooltips_ = nullptr;
@@ -1161,6 +1174,13 @@ FormPeer::~FormPeer()
         DestroyMenu(menu_);
     if (tooltips_)
         DestroyWindow(tooltips_);
+    if (hwnd_ && form_.isClosed() && IsWindowVisible(hwnd_)) {
+        // The main window, closed: the application ends, and the system
+        // takes the window down with the program, without waiting for a
+        // window manager to let it go.
+        peersByWindow.erase(hwnd_);
+        hwnd_ = nullptr;
+    }
 }
 
 void FormPeer::create(HWND)
@@ -1250,44 +1270,71 @@ void FormPeer::chooseZoom()
     fitted_ = ui::fittingZoom(ui::zoomForResolution(form_.zoomRange(), int(dpi_)),
         { area.width, area.height }, [this](ui::Zoom z) { return outerSize(z); });
     zoom_ = fitted_;
+    inForce_ = fitted_;
+}
+
+void FormPeer::applyZoom(ui::Zoom zoom)
+{
+    if (zoom == zoom_)
+        return;
+    zoom_ = zoom;
+    // Every window at its new place and font; what they paint follows.
+    std::vector<ui::Control*> all { &form_ };
+    for (std::size_t i = 0; i < all.size(); ++i)
+        for (ui::Control* child : all[i]->children())
+            all.push_back(child);
+    for (ui::Control* c : all)
+        if (auto* peer = dynamic_cast<WindowPeer*>(c->peer()); peer && peer != this) {
+            peer->syncFont();
+            peer->syncBounds();
+        }
+    RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
 void FormPeer::showAt(ui::Zoom zoom)
 {
-    if (zoom != zoom_) {
-        zoom_ = zoom;
-        // Every window at its new place and font; what they paint follows.
-        std::vector<ui::Control*> all { &form_ };
-        for (std::size_t i = 0; i < all.size(); ++i)
-            for (ui::Control* child : all[i]->children())
-                all.push_back(child);
-        for (ui::Control* c : all)
-            if (auto* peer = dynamic_cast<WindowPeer*>(c->peer()); peer && peer != this) {
-                peer->syncFont();
-                peer->syncBounds();
-            }
-        RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
-    }
+    inForce_ = zoom;
+    applyZoom(zoom);
     const ui::Size size = outerSize(zoom_);
     RECT now;
     GetWindowRect(hwnd_, &now);
     const ui::Point at
         = ui::placeInside({ now.left, now.top, size.width, size.height }, workArea());
+    resizing_ = true;
     SetWindowPos(
         hwnd_, nullptr, at.x, at.y, size.width, size.height, SWP_NOZORDER | SWP_NOACTIVATE);
+    resizing_ = false;
+}
+
+void FormPeer::followClientArea()
+{
+    if (resizing_ || IsIconic(hwnd_))
+        return;
+    // A client area smaller than the layout at the zoom in force shows the
+    // largest whole cell whose layout fits it, and grows back up to that
+    // zoom, never beyond; where the layout fits nothing moves.
+    RECT client;
+    GetClientRect(hwnd_, &client);
+    const int width = form_.clientWidth() > 0 ? form_.clientWidth() : form_.width();
+    const int height = form_.clientHeight() > 0 ? form_.clientHeight() : form_.height();
+    ui::Zoom z = inForce_;
+    while (
+        !z.isSmallest() && (z.toPixels(width) > client.right || z.toPixels(height) > client.bottom))
+        z = z.smaller();
+    applyZoom(z);
 }
 
 void FormPeer::zoomIn()
 {
-    const ui::Zoom next = zoom_.larger();
+    const ui::Zoom next = inForce_.larger();
     // Only while the framed window at the next size still fits.
-    if (next != zoom_ && fits(next))
+    if (next != inForce_ && fits(next))
         showAt(next);
 }
 
 void FormPeer::zoomOut()
 {
-    showAt(zoom_.smaller());
+    showAt(inForce_.smaller());
 }
 
 void FormPeer::zoomToFit()
@@ -1560,6 +1607,9 @@ bool FormPeer::handle(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result)
             result = 0;
             return true;
         }
+        break;
+    case WM_SIZE:
+        followClientArea();
         break;
     case WM_DPICHANGED: {
         // Another monitor or resolution: where the desktop suggests, fitted
