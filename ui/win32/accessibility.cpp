@@ -7,6 +7,7 @@
 #include "ui/group_box.h"
 #include "ui/label.h"
 #include "ui/memo.h"
+#include "ui/menu.h"
 #include "ui/panel.h"
 #include "ui/speed_button.h"
 #include "ui/static_text.h"
@@ -102,9 +103,12 @@ bool hiddenWithin(const ui::Control& c)
 }
 
 // A screen reader sees widgets and the labels their containers paint;
-// shapes and other graphic children only as the cells of a grid.
+// shapes and other graphic children only as the cells of a grid. The menu
+// bar is the system's, read through the window's own menu object.
 bool seen(const ui::Control& c)
 {
+    if (dynamic_cast<const ui::MainMenu*>(&c) || dynamic_cast<const ui::MenuItem*>(&c))
+        return false;
     return !c.isGraphic() || dynamic_cast<const ui::Label*>(&c);
 }
 
