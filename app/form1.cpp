@@ -1,7 +1,6 @@
 #include "app/form1.h"
 
-#include "board/colors.h"
-#include "ui/application.h"
+#include "board/cell_index.h"
 
 #include <utility>
 
@@ -21,14 +20,11 @@ T* place(
     return c;
 }
 
-ui::MenuItem* menuItem(TForm1& form, ui::Control* parent, const char* name, const char* caption,
-    void (TForm1::*handler)(ui::Control*))
+ui::MenuItem* menuItem(TForm1& form, ui::Control* parent, const char* name, const char* caption)
 {
     ui::MenuItem* item = form.make<ui::MenuItem>(parent);
     item->setName(name);
     item->setCaption(caption);
-    if (handler)
-        item->onClick = [&form, handler](ui::Control* sender) { (form.*handler)(sender); };
     return item;
 }
 
@@ -60,19 +56,9 @@ ui::StaticText* counterCaption(TForm1& form, const char* name, ui::Rect bounds, 
 
 } // namespace
 
-TForm1::TForm1()
-{
-    // An unshot cell shows the desktop's highlight; it must not pass for a
-    // shot one.
-    ui::Application::instance().setHighlightUnlike(
-        { board::kShotColors.begin(), board::kShotColors.end() });
-    applyStoredLayout();
-    onCreate = [this](ui::Control* sender) { FormCreate(sender); };
-    created();
-}
-
 // What the form designer would have stored: every control with its place,
-// texts, fonts, colours, states and bindings.
+// texts, fonts, colours and states. Its event bindings reach into every game
+// folder, so they are made above them all (app/event_bindings.cpp).
 void TForm1::applyStoredLayout()
 {
     setName("Form1");
@@ -81,6 +67,12 @@ void TForm1::applyStoredLayout()
     setClientSize(1051, 762);
     setColor(ui::clBtnFace);
     setFont({ "MS Sans Serif", 11, false, false, ui::clWindowText });
+    // A back end may show the window at another whole number of pixels per
+    // board cell, so that cells stay square with lines of equal width. At 12
+    // every text is still legible (the window's font is 8 pixels high) and
+    // the rules text still shows all its lines, and the window with panels
+    // and frame fits 1280 x 720; 30 is twice the layout.
+    setZoomRange({ .layoutCell = board::kCellSize, .smallestCell = 12, .largestCell = 30 });
 
     Panel1 = place<ui::Panel>(*this, this, "Panel1", { 8, 8, 1033, 745 });
     GroupBox1
@@ -95,11 +87,9 @@ void TForm1::applyStoredLayout()
 
     Button1 = place<ui::Button>(*this, GroupBox1, "Button1", { 40, 24, 185, 25 }, "Spiel starten");
     Button1->setTabOrder(0);
-    Button1->onClick = [this](ui::Control* sender) { Button1Click(sender); };
     Button2
         = place<ui::Button>(*this, GroupBox1, "Button2", { 40, 64, 185, 25 }, "Spiel zurücksetzen");
     Button2->setTabOrder(1);
-    Button2->onClick = [this](ui::Control* sender) { Button2Click(sender); };
     BitBtn1 = place<ui::BitButton>(*this, GroupBox1, "BitBtn1", { 40, 104, 185, 25 });
     BitBtn1->setKind(ui::BitButton::Kind::Close);
     BitBtn1->setTabOrder(2);
@@ -161,15 +151,14 @@ void TForm1::applyStoredLayout()
     MainMenu1 = make<ui::MainMenu>(this);
     MainMenu1->setName("MainMenu1");
     setMenu(MainMenu1);
-    Datei1 = menuItem(*this, MainMenu1, "Datei1", "&Datei", nullptr);
-    ffnen1 = menuItem(*this, Datei1, "ffnen1", "Öffnen...", &TForm1::ffnen);
-    Speichern1 = menuItem(*this, Datei1, "Speichern1", "Speichern", &TForm1::Speichern);
-    Speichernunter1
-        = menuItem(*this, Datei1, "Speichernunter1", "Speichern unter...", &TForm1::Speichernunter);
-    Spiel1 = menuItem(*this, MainMenu1, "Spiel1", "&Spiel", nullptr);
-    Starten1 = menuItem(*this, Spiel1, "Starten1", "Starten", &TForm1::Button1Click);
-    Zurcksetzen1 = menuItem(*this, Spiel1, "Zurcksetzen1", "Zurücksetzen", &TForm1::Button2Click);
-    Beenden1 = menuItem(*this, Spiel1, "Beenden1", "Beenden", &TForm1::Beenden1Click);
+    Datei1 = menuItem(*this, MainMenu1, "Datei1", "&Datei");
+    ffnen1 = menuItem(*this, Datei1, "ffnen1", "Öffnen...");
+    Speichern1 = menuItem(*this, Datei1, "Speichern1", "Speichern");
+    Speichernunter1 = menuItem(*this, Datei1, "Speichernunter1", "Speichern unter...");
+    Spiel1 = menuItem(*this, MainMenu1, "Spiel1", "&Spiel");
+    Starten1 = menuItem(*this, Spiel1, "Starten1", "Starten");
+    Zurcksetzen1 = menuItem(*this, Spiel1, "Zurcksetzen1", "Zurücksetzen");
+    Beenden1 = menuItem(*this, Spiel1, "Beenden1", "Beenden");
 
     for (ui::FileDialog* dialog :
         { static_cast<ui::FileDialog*>(SaveDialog1 = make<ui::SaveDialog>()),
@@ -190,25 +179,13 @@ void TForm1::applyStoredLayout()
     SpeedButton1->setGlyph(ui::Glyph::OpenFolder);
     SpeedButton1->setHint("Datei öffnen");
     SpeedButton1->setShowHint(true);
-    SpeedButton1->onClick = [this](ui::Control* sender) { SpeedButton1Click(sender); };
     SpeedButton2 = place<ui::SpeedButton>(*this, GroupBox1, "SpeedButton2", { 80, 136, 30, 30 });
     SpeedButton2->setGlyph(ui::Glyph::SaveDisk);
     SpeedButton2->setHint("Speichern");
     SpeedButton2->setShowHint(true);
-    SpeedButton2->onClick = [this](ui::Control* sender) { SpeedButton2Click(sender); };
 }
 
 void TForm1::Beenden1Click(ui::Control*)
 {
     close();
-}
-
-void TForm1::SpeedButton1Click(ui::Control* Sender)
-{
-    ffnen(Sender);
-}
-
-void TForm1::SpeedButton2Click(ui::Control* Sender)
-{
-    Speichern(Sender);
 }

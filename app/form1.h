@@ -19,7 +19,7 @@
 // module-level variables beside them.
 class TForm1 : public ui::Form {
 public:
-    TForm1();
+    TForm1(); // app/event_bindings.cpp
 
     // The window's controls, by their designer names.
     ui::Panel* Panel1 = nullptr; // the raised panel that holds everything
@@ -82,6 +82,8 @@ public:
 
     // app/form1.cpp
     void Beenden1Click(ui::Control* Sender);
+
+    // app/event_bindings.cpp: each only calls a command of savegame/
     void SpeedButton2Click(ui::Control* Sender);
     void SpeedButton1Click(ui::Control* Sender);
 
@@ -91,5 +93,6 @@ public:
     void ffnen(ui::Control* Sender);
 
 private:
-    void applyStoredLayout();
+    void applyStoredLayout(); // app/form1.cpp
+    void bindStoredEvents(); // app/event_bindings.cpp
 };

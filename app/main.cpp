@@ -11,14 +11,15 @@ int main(int argc, char** argv)
     char* programName = argc > 0 && argv[0] ? argv[0] : fallbackName;
     char* qtArgv[] = { programName, nullptr };
     int qtArgc = 1;
-    ui::qt::QtDesktop desktop(qtArgc, qtArgv);
+    // The game's name, the names the menu entry gives (StartupWMClass, its
+    // file name) and the icon compiled in from packaging/icons/png.
+    ui::qt::QtDesktop desktop(qtArgc, qtArgv,
+        { .name = "Tovrandel",
+            .className = "tovrandel",
+            .desktopFileName = "io.github.tovrandel.Tovrandel",
+            .iconFolder = ":/window-icon" });
     ui::Application& app = ui::Application::instance();
     app.setDesktop(&desktop);
-    // The names the menu entry gives (StartupWMClass, its file name) and the
-    // icon compiled in from packaging/icons/png.
-    desktop.setIdentity({ .className = "tovrandel",
-        .desktopFileName = "io.github.tovrandel.Tovrandel",
-        .iconFolder = ":/window-icon" });
     {
         // The window with all its controls is released before the desktop.
         TForm1 Form1;

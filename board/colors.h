@@ -55,8 +55,14 @@ inline constexpr std::array<ui::Color, 5> kPlayerColors = colorsOf(kPlayerVocabu
 inline constexpr std::array<ui::Color, 12> kFleetColors = colorsOf(kFleetVocabulary);
 
 // The player colours of a shot cell; the desktop's highlight, which marks
-// an unshot one, must never look like any of them.
+// an unshot one, must never look like any of them, and is shown as
+// kUnshotInstead where it would.
 inline constexpr std::array<ui::Color, 4> kShotColors
     = { kPlayerColors[1], kPlayerColors[2], kPlayerColors[3], kPlayerColors[4] };
+inline constexpr ui::Color kUnshotInstead = ui::Color::rgb(48, 140, 198);
+
+// The gray of clWindowFrame, a settled hit: the same on every desktop so
+// that settled hits always look alike.
+inline constexpr ui::Color kSettledHitGray = ui::Color::rgb(96, 96, 96);
 
 } // namespace board

@@ -3,8 +3,11 @@
 #include "ui/color.h"
 #include "ui/desktop.h"
 
+#include <array>
+#include <cstddef>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,9 +29,23 @@ public:
     void setMainForm(Form* form) { mainForm_ = form; }
 
     // Colours the desktop's highlight must not be mistaken for; where it
-    // equals one of them, a back end shows clHighlight in a colour of its own.
-    void setHighlightUnlike(std::vector<Color> colors) { highlightUnlike_ = std::move(colors); }
+    // equals one of them, a back end shows clHighlight as `instead`.
+    void setHighlightUnlike(std::vector<Color> colors, Color instead)
+    {
+        highlightUnlike_ = std::move(colors);
+        highlightInstead_ = instead;
+    }
     const std::vector<Color>& highlightUnlike() const { return highlightUnlike_; }
+    Color highlightInstead() const { return highlightInstead_; }
+
+    // A desktop colour the application wants the same on every desktop, as
+    // one that marks a state and must always look alike; `rgb` is a plain
+    // colour. Unpinned ones follow the desktop.
+    void pinSystemColor(SystemColor color, Color rgb) { pinned_[std::size_t(color)] = rgb; }
+    std::optional<Color> pinnedSystemColor(SystemColor color) const
+    {
+        return pinned_[std::size_t(color)];
+    }
 
     void run();
     void terminate();
@@ -47,6 +64,8 @@ private:
     Form* mainForm_ = nullptr;
     bool terminated_ = false;
     std::vector<Color> highlightUnlike_;
+    Color highlightInstead_;
+    std::array<std::optional<Color>, kSystemColorCount> pinned_ {};
 };
 
 // The message as the error box shows it.

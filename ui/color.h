@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace ui {
@@ -7,6 +8,7 @@ namespace ui {
 // Colours the desktop decides. They stay symbolic in the model and are
 // turned into RGB only when a back end paints them.
 enum class SystemColor : std::uint8_t { Highlight, WindowFrame, BtnFace, WindowText };
+inline constexpr std::size_t kSystemColorCount = 4;
 
 class Color {
 public:

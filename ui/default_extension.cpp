@@ -3,7 +3,7 @@
 namespace ui {
 namespace {
 
-// Any byte of a character beyond ASCII counts as a letter: "spiel.ä" keeps
+// Any byte of a character beyond ASCII counts as a letter: "brief.ä" keeps
 // its ending.
 bool isLetter(unsigned char c)
 {
@@ -23,7 +23,7 @@ std::string withDefaultExtension(const std::string& name, const std::string& ext
         for (std::size_t i = dot + 1; i < name.size(); ++i)
             if (isLetter(static_cast<unsigned char>(name[i])))
                 return name;
-        // "spiel." becomes "spiel.txt", not "spiel..txt".
+        // "brief." becomes "brief.txt", not "brief..txt".
         if (dot + 1 == name.size())
             return name + extension;
     }

@@ -6,8 +6,8 @@ namespace ui {
 
 // The file name a dialog hands back for a typed one: completed with "." +
 // extension unless its last path component ends in a real extension, a part
-// after the last dot that holds a letter. "Spielstand 22.12.2026" and
-// "spiel." are completed; "spiel.dat" and "Spiel.TXT" stay as typed.
+// after the last dot that holds a letter. "Brief 22.12.2026" and
+// "brief." are completed; "brief.dat" and "Brief.TXT" stay as typed.
 std::string withDefaultExtension(const std::string& name, const std::string& extension);
 
 } // namespace ui

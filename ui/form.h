@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/control.h"
+#include "ui/zoom.h"
 
 #include <functional>
 #include <memory>
@@ -34,6 +35,11 @@ public:
     int clientHeight() const { return clientHeight_; }
     void setClientSize(int w, int h) { clientWidth_ = w, clientHeight_ = h; }
 
+    // The steps a back end may zoom the window by; its layout's own size only
+    // unless the application gives more.
+    const ZoomRange& zoomRange() const { return zoomRange_; }
+    void setZoomRange(const ZoomRange& range) { zoomRange_ = range; }
+
     MainMenu* menu() const { return menu_; }
     void setMenu(MainMenu* m) { menu_ = m; }
 
@@ -50,6 +56,7 @@ private:
     int clientWidth_ = 0;
     int clientHeight_ = 0;
     MainMenu* menu_ = nullptr;
+    ZoomRange zoomRange_;
     bool closed_ = false;
 };
 

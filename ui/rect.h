@@ -2,6 +2,20 @@
 
 namespace ui {
 
+struct Point {
+    int x = 0;
+    int y = 0;
+
+    friend bool operator==(const Point&, const Point&) = default;
+};
+
+struct Size {
+    int width = 0;
+    int height = 0;
+
+    friend bool operator==(const Size&, const Size&) = default;
+};
+
 struct Rect {
     int left = 0;
     int top = 0;

@@ -179,8 +179,9 @@ TEST_F(KeyboardTest, TheCursorFrameStaysInsideItsCell)
     for (const auto& [k, colour] : cells)
         PlayerGrid[k]->setBrushColor(colour);
     auto& peer = *dynamic_cast<ui::qt::FormPeer*>(form->peer());
-    for (const int n : { 15, ui::qt::Zoom::kSmallestCell, ui::qt::Zoom::kLargestCell }) {
-        const ui::qt::Zoom zoom(n);
+    const ui::ZoomRange range = form->zoomRange();
+    for (const int n : { 15, range.smallestCell, range.largestCell }) {
+        const ui::qt::Zoom zoom(range, n);
         peer.setZoom(zoom);
         peer.resizeWindow();
         for (const qreal ratio : { 1.0, 1.5, 2.0 }) {
@@ -197,7 +198,7 @@ TEST_F(KeyboardTest, TheCursorFrameStaysInsideItsCell)
                 const QImage framed = render(ratio);
                 // Inside the cell's outline: each edge of the cell rounded to
                 // a device pixel, and half of the line between two cells.
-                const QRect cell = zoom.toPixels(cellRect(k));
+                const QRect cell = ui::qt::toPixels(zoom, cellRect(k));
                 const int line = std::max(2, qRound(2 * zoom.factor() * ratio));
                 const QRect fill(QPoint(qRound(cell.left() * ratio) + line / 2,
                                      qRound(cell.top() * ratio) + line / 2),

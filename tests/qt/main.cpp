@@ -6,7 +6,9 @@
 // whoever runs them. The offscreen screen is a large one, so that the window
 // fits at the layout's own size even on a desktop scaled by 2; a window made
 // smaller to fit a small screen is tested on purpose.
+#include "board/colors.h"
 #include "tests/qt/qt_fixture.h"
+#include "ui/application.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -78,6 +80,12 @@ int main(int argc, char** argv)
     previousHandler = qInstallMessageHandler(quietHandler);
     savedArgc = argc;
     desktop = std::make_unique<ui::qt::QtDesktop>(savedArgc, argv);
+    // The colours the game's window hands the desktop, for the tests that
+    // resolve them before or without one.
+    ui::Application::instance().setHighlightUnlike(
+        { board::kShotColors.begin(), board::kShotColors.end() }, board::kUnshotInstead);
+    ui::Application::instance().pinSystemColor(
+        ui::SystemColor::WindowFrame, board::kSettledHitGray);
     const int result = RUN_ALL_TESTS();
     desktop.reset();
     configHome.reset();

@@ -398,7 +398,9 @@ TEST_F(PaintingTest, AShotRepaintsTwoCellsAndTheCounters)
 TEST(ColourResolution, HighlightNeverLooksLikeAShot)
 {
     ui::Application::instance().setHighlightUnlike(
-        { board::kShotColors.begin(), board::kShotColors.end() });
+        { board::kShotColors.begin(), board::kShotColors.end() }, board::kUnshotInstead);
+    ui::Application::instance().pinSystemColor(
+        ui::SystemColor::WindowFrame, board::kSettledHitGray);
     const QPalette saved = QApplication::palette();
     struct Case {
         QColor desktop;

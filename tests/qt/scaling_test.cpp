@@ -86,7 +86,7 @@ int renderScaledWindow(int& argc, char** argv)
                 PlayerGrid[c.k]->setBrushColor(c.color);
             QWidget* window = ui::qt::realise(form);
             auto* peer = dynamic_cast<ui::qt::FormPeer*>(form.peer());
-            peer->setZoom(ui::qt::Zoom(cell));
+            peer->setZoom(ui::qt::Zoom(form.zoomRange(), cell));
             peer->resizeWindow();
             window->show();
             if (QTest::qWaitForWindowExposed(window)) {

@@ -1,5 +1,5 @@
-// The window at every zoom: the mapping, how the zoom and the place are
-// chosen, the board's cells, the captions, presses and the zoom keys.
+// The window at every zoom: the board's cells, the captions, presses and
+// the zoom keys. The arithmetic itself is tested headless (tests/ui).
 #include "app/module_state.h"
 #include "board/cell_index.h"
 #include "tests/qt/qt_fixture.h"
@@ -8,7 +8,6 @@
 #include "ui/qt/realise.h"
 #include "ui/qt/style.h"
 #include "ui/qt/widgets.h"
-#include "ui/qt/window_placement.h"
 #include "ui/qt/zoom.h"
 #include "ui/static_text.h"
 
@@ -36,97 +35,17 @@ namespace {
 
 const QString kScreenshots = QStringLiteral(TOVRANDEL_SCREENSHOT_DIR);
 
-std::vector<Zoom> everyZoom()
+std::vector<Zoom> everyZoom(const ui::ZoomRange& range)
 {
     std::vector<Zoom> all;
-    for (int cell = Zoom::kSmallestCell; cell <= Zoom::kLargestCell; ++cell)
-        all.push_back(Zoom(cell));
+    for (int cell = range.smallestCell; cell <= range.largestCell; ++cell)
+        all.push_back(Zoom(range, cell));
     return all;
 }
 
 QString colourName(QRgb rgb)
 {
     return QColor(rgb).name();
-}
-
-// Every pixel of a zoomed span maps back to the layout point it shows, so a
-// press lands where it is painted; board cells are exactly `cell` pixels.
-TEST(ZoomMapping, PixelsMapBackToTheLayoutPointTheyShow)
-{
-    EXPECT_EQ(Zoom(Zoom::kSmallestCell - 3).cell(), Zoom::kSmallestCell);
-    EXPECT_EQ(Zoom(Zoom::kLargestCell + 3).cell(), Zoom::kLargestCell);
-    for (const Zoom zoom : everyZoom()) {
-        SCOPED_TRACE(zoom.cell());
-        int wrong = 0;
-        for (int l = -40; l < 1100; ++l)
-            for (int p = zoom.toPixels(l); p < zoom.toPixels(l + 1); ++p)
-                wrong += zoom.toLayout(p) != l;
-        EXPECT_EQ(wrong, 0);
-        const int n = zoom.cell();
-        for (int k = 0; k < board::kCellCount; ++k) {
-            const QRect cell = zoom.toPixels(ui::Rect {
-                board::cellLeft(k), board::cellTop(k), board::kCellSize, board::kCellSize });
-            const int row = k / board::kSide, column = k % board::kSide;
-            ASSERT_EQ(cell, QRect(2 * n + column * n, 2 * n + row * n, n, n)) << k;
-        }
-    }
-    const Zoom layout;
-    EXPECT_TRUE(layout.isLayout());
-    for (int l = -5; l < 1100; ++l) {
-        ASSERT_EQ(layout.toPixels(l), l);
-        ASSERT_EQ(layout.toLayout(l), l);
-    }
-    const ui::Font f { "Calibri", 21, true, true, ui::clGreen };
-    EXPECT_EQ(layout.font(f), f);
-    EXPECT_EQ(Zoom(14).font(f).height, 19); // 19.6, rounded down
-}
-
-// The window of the layout with a menu bar of 18 and a frame of 2 x 23.
-QSize layoutWindow(Zoom z)
-{
-    return QSize(z.toPixels(1051) + 2, z.toPixels(762) + 18 + 23);
-}
-
-TEST(WindowPlacement, TheLargestZoomThatFitsTheFreeArea)
-{
-    struct Case {
-        QSize available;
-        int cell;
-    };
-    const std::vector<Case> cases = {
-        { { 3840, 2400 }, 15 }, // never larger than the layout by itself
-        { { 1920, 1200 }, 15 }, { { 1920, 1032 }, 15 }, // 1920 x 1080 with a taskbar
-        { { 1366, 768 }, 14 }, { { 1366, 740 }, 13 }, // with a panel
-        { { 1280, 720 }, 13 }, { { 1280, 660 }, 12 }, // with two panels
-        { { 1024, 600 }, Zoom::kSmallestCell }, // too small at any zoom
-        { { 0, 0 }, Zoom::kSmallestCell },
-        { { 900, 2000 }, 12 }, // a portrait screen: the width decides
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(ui::qt::fittingZoom(c.available, layoutWindow).cell(), c.cell)
-            << c.available.width() << "x" << c.available.height();
-}
-
-TEST(WindowPlacement, MovedAsLittleAsNeededToLieInside)
-{
-    struct Case {
-        QRect frame;
-        QRect available;
-        QPoint placed;
-    };
-    const std::vector<Case> cases = {
-        { { 200, 146, 1053, 821 }, { 0, 0, 1920, 1200 }, { 200, 146 } }, // fits: stays
-        { { 200, 146, 985, 752 }, { 0, 0, 1366, 768 }, { 200, 16 } }, // up just enough
-        { { 200, 146, 985, 752 }, { 0, 28, 1366, 740 }, { 200, 28 } }, // below a top panel
-        { { -50, -20, 400, 300 }, { 0, 0, 1366, 768 }, { 0, 0 } }, // off the top-left
-        { { 1200, 600, 400, 300 }, { 0, 0, 1366, 768 }, { 966, 468 } }, // off the bottom-right
-        { { 200, 146, 845, 651 }, { 0, 0, 1024, 600 }, { 179, 0 } }, // too high: top on the area
-        { { 200, 146, 2000, 1500 }, { 1920, 0, 1366, 768 }, { 1920, 0 } }, // too large: top-left
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(ui::qt::placeInside(c.frame, c.available), c.placed)
-            << c.frame.x() << "," << c.frame.y() << " in " << c.available.width() << "x"
-            << c.available.height();
 }
 
 class ZoomedWindowTest : public QtWindowTest {
@@ -178,13 +97,13 @@ TEST_F(ZoomedWindowTest, CellsAreSquaresWithEqualLinesAtEveryZoom)
     for (const PaintedCell& c : painted)
         PlayerGrid[c.k]->setBrushColor(c.color);
     const QRgb highlight = ui::qt::resolveColor(ui::clHighlight).rgb();
-    for (const Zoom zoom : everyZoom()) {
+    for (const Zoom zoom : everyZoom(form->zoomRange())) {
         SCOPED_TRACE(zoom.cell());
         zoomTo(zoom);
         const QImage board = boardImage();
         const int n = zoom.cell();
-        ASSERT_EQ(board.size(), zoom.toPixels(form->GroupBox3->bounds()).size());
-        if (n == Zoom::kSmallestCell || n == Zoom::kLargestCell) {
+        ASSERT_EQ(board.size(), ui::qt::toPixels(zoom, form->GroupBox3->bounds()).size());
+        if (n == form->zoomRange().smallestCell || n == form->zoomRange().largestCell) {
             QDir().mkpath(kScreenshots);
             window->grab().save(kScreenshots + QStringLiteral("/window-zoom-%1.png").arg(n));
         }
@@ -236,7 +155,7 @@ TEST_F(ZoomedWindowTest, CellsAreSquaresWithEqualLinesAtEveryZoom)
 TEST_F(ZoomedWindowTest, EveryTextFitsAtEveryZoom)
 {
     const std::vector<const ui::Control*> all = qt_testing::allControls(*form);
-    for (const Zoom zoom : everyZoom()) {
+    for (const Zoom zoom : everyZoom(form->zoomRange())) {
         SCOPED_TRACE(zoom.cell());
         zoomTo(zoom);
         for (const ui::Control* c : all) {
@@ -245,7 +164,7 @@ TEST_F(ZoomedWindowTest, EveryTextFitsAtEveryZoom)
             const QFont font = ui::qt::toQFont(zoom.font(c->font()));
             const QString caption = ui::qt::toQString(c->caption());
             const QString shown = ui::qt::withoutMnemonic(caption);
-            const QRect zoomed = zoom.toPixels(c->bounds());
+            const QRect zoomed = ui::qt::toPixels(zoom, c->bounds());
             const QFontMetrics fm(font);
             if (dynamic_cast<const ui::Label*>(c) || dynamic_cast<const ui::StaticText*>(c)) {
                 const int room = 8;
@@ -321,7 +240,7 @@ TEST_F(ZoomedWindowTest, APressReachesTheCellUnderThePointerAtEveryZoom)
         EXPECT_LE(pressed.size(), 1u);
         return pressed.empty() ? std::nullopt : std::optional<int>(pressed.back());
     };
-    for (const Zoom zoom : everyZoom()) {
+    for (const Zoom zoom : everyZoom(form->zoomRange())) {
         SCOPED_TRACE(zoom.cell());
         zoomTo(zoom);
         const int n = zoom.cell();
@@ -356,13 +275,13 @@ TEST_F(ZoomedWindowTest, ZoomKeysStepThroughTheCellSizes)
     EXPECT_EQ(peer().zoom().cell(), 15);
     EXPECT_EQ(key(Qt::Key_Plus), 16);
     EXPECT_EQ(key(Qt::Key_Equal), 17);
-    for (int cell = 18; cell <= Zoom::kLargestCell; ++cell)
+    for (int cell = 18; cell <= form->zoomRange().largestCell; ++cell)
         EXPECT_EQ(key(Qt::Key_Plus), cell);
-    EXPECT_EQ(key(Qt::Key_Plus), Zoom::kLargestCell);
+    EXPECT_EQ(key(Qt::Key_Plus), form->zoomRange().largestCell);
     EXPECT_EQ(key(Qt::Key_0), 15);
-    for (int cell = 14; cell >= Zoom::kSmallestCell; --cell)
+    for (int cell = 14; cell >= form->zoomRange().smallestCell; --cell)
         EXPECT_EQ(key(Qt::Key_Minus), cell);
-    EXPECT_EQ(key(Qt::Key_Minus), Zoom::kSmallestCell);
+    EXPECT_EQ(key(Qt::Key_Minus), form->zoomRange().smallestCell);
     EXPECT_EQ(key(Qt::Key_0), 15);
     EXPECT_EQ(window->frameGeometry().topLeft(), QPoint(200, 146));
 }

@@ -67,8 +67,8 @@ protected:
     void keyPressEvent(QKeyEvent* event) override
     {
         if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-            // A key held down presses once: focus moves on from "Spiel
-            // starten" to "Spiel zurücksetzen", which must not take the repeat.
+            // A key held down presses once: a button that disables itself
+            // moves the focus on to the next, which must not take the repeat.
             if (!event->isAutoRepeat())
                 click();
             event->accept();

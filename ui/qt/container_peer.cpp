@@ -33,17 +33,18 @@ void ContainerPeer::childChanged(ui::Control& child, ui::Property property)
         repaintGraphicChild(widget_, child, property);
         return;
     }
-    // The pressed child's new look is what the player waits for: it goes to
-    // the screen at once, and not only after the handler has updated counters
-    // and messages as well. What else changes in here before it (the last
-    // shot settling) follows with the next paint: repainting pixels that were
-    // just put to the screen would first wait for the X server.
-    if (property == ui::Property::BrushColor && child.visible() && w->takePressed(child)) {
-        repaintGraphicChild(widget_, child, property);
-        QCoreApplication::sendPostedEvents(widget_->window(), QEvent::UpdateRequest);
+    // While a press is handled, what changes in here gathers into one
+    // region, in whatever order the handler changes it. The pressed child's
+    // new look is what the player waits for: once it shows, the whole region
+    // goes to the screen in one paint, and not only after the handler has
+    // updated everything else as well.
+    const std::optional<QRect> r = repaintedRect(child, property);
+    if (!r)
+        return;
+    w->deferUpdate(*r);
+    if (child.visible() && w->takePressed(child)) {
         w->updateDeferred();
-    } else if (const std::optional<QRect> r = repaintedRect(child, property)) {
-        w->deferUpdate(*r);
+        QCoreApplication::sendPostedEvents(widget_->window(), QEvent::UpdateRequest);
     }
 }
 

@@ -13,6 +13,7 @@ namespace ui::qt {
 FormPeer::FormPeer(ui::Form& form)
     : WidgetPeer(form, new FormWindow(form))
     , form_(form)
+    , zoom_(form.zoomRange())
 {
     client_ = new ContainerWidget(form, ContainerWidget::Frame::None, window());
     window()->setCentralWidget(client_);

@@ -51,7 +51,7 @@ QRect paintedRect(const ui::Control& child, Zoom zoom)
 {
     // Ink overhangs by whole pixels at any zoom.
     const int m = graphicKindOf(child).overhang;
-    return zoom.toPixels(child.bounds()).adjusted(-m, -m, m, m);
+    return toPixels(zoom, child.bounds()).adjusted(-m, -m, m, m);
 }
 
 void GraphicChildIndex::paint(

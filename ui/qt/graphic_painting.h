@@ -29,7 +29,7 @@ public:
 
     Zoom zoom() const { return zoom_; }
     // A control's bounds in the container's widget pixels.
-    QRect toPixels(const ui::Rect& layout) const { return zoom_.toPixels(layout); }
+    QRect toPixels(const ui::Rect& layout) const { return ui::qt::toPixels(zoom_, layout); }
 
     // Whether the painter maps logical units to device pixels by a plain
     // scale and shift, as on every screen; only then can edges be snapped.

@@ -12,7 +12,9 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QDirIterator>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QIcon>
@@ -47,9 +49,18 @@ QString toNameFilters(const std::string& filter)
     return filters.join(QStringLiteral(";;"));
 }
 
+// The patterns of the first filter: "Textdateien|*.txt" gives "*.txt".
+QStringList filterPatterns(const std::string& filter)
+{
+    const QStringList parts = toQString(filter).split(QLatin1Char('|'));
+    if (parts.size() < 2)
+        return {};
+    return parts[1].split(QLatin1Char(';'), Qt::SkipEmptyParts);
+}
+
 // Qt's file dialog keeps its history, last folder and sidebar in the user's
 // QtProject.conf whenever one closes, and reads them back at the next open;
-// the game keeps no settings. That dialog always asks for the native format,
+// the program keeps no settings. That dialog always asks for the native format,
 // whatever the default format, so the paths of Qt's own formats point into
 // /dev/null instead: no one can make a folder there, so no settings file is
 // ever read or written, and QSettings fails quietly.
@@ -62,9 +73,14 @@ void keepNoSettings()
 }
 
 // What the program says, and then ends with status 1, when Qt can reach no
-// desktop to show its window on.
-constexpr const char* kNoDesktopMessage
-    = "Tovrandel braucht eine grafische Oberfläche, aber es ist keine erreichbar.";
+// desktop to show its window on; made before Qt connects.
+std::string noDesktopMessage;
+
+std::string noDesktopMessageFor(const std::string& name)
+{
+    return (name.empty() ? std::string("Das Programm") : name)
+        + " braucht eine grafische Oberfläche, aber es ist keine erreichbar.";
+}
 
 // While Qt connects to the desktop, its messages are held back: when no
 // desktop can be reached, Qt names its plugins, suggests a reinstall and
@@ -81,10 +97,10 @@ QtMessageHandler outerHandler = nullptr;
 void holdWhileConnecting(QtMsgType type, const QMessageLogContext& context, const QString& text)
 {
     if (type == QtFatalMsg) {
-        std::fputs(kNoDesktopMessage, stderr);
+        std::fputs(noDesktopMessage.c_str(), stderr);
         std::fputc('\n', stderr);
         std::fflush(stderr);
-        // Before Qt aborts; nothing of the game exists yet.
+        // Before Qt aborts; nothing of the program's own exists yet.
         std::_Exit(1);
     }
     const std::lock_guard lock(heldMutex);
@@ -108,10 +124,25 @@ std::unique_ptr<QApplication> connectToDesktop(int& argc, char** argv)
     return app;
 }
 
+// The widest name the dialog opens with: the one in its name field and those
+// of the folders and matching files it lists first. A folder of thousands
+// is looked at only so far; the column can still be widened by hand.
+int widestName(const QFileDialog& box, const QFontMetrics& metrics, const QStringList& patterns,
+    const QString& typed)
+{
+    int widest = metrics.horizontalAdvance(typed);
+    QDirIterator entries(box.directory().path(), patterns,
+        QDir::AllDirs | QDir::Files | QDir::NoDotAndDotDot | QDir::Readable);
+    for (int seen = 0; seen < 1000 && entries.hasNext(); ++seen)
+        widest = std::max(widest, metrics.horizontalAdvance(entries.nextFileInfo().fileName()));
+    return widest;
+}
+
 // Qt sizes the list's columns for English texts ("10/29/81 02:02PM"), and
 // "Einfaches Textdokument" or "1.023,98 KiB" would be cut short. The columns
-// get room for the longest German texts, the dialog room for the columns.
-void fitToGermanTexts(QFileDialog& box)
+// get room for the texts they show: the names in the folder, and the longest
+// German sizes, types and dates; the dialog gets room for the columns.
+void fitToShownTexts(QFileDialog& box, const QStringList& patterns, const QString& typed)
 {
     auto* list = box.findChild<QTreeView*>(QStringLiteral("treeView"));
     if (!list)
@@ -120,16 +151,22 @@ void fitToGermanTexts(QFileDialog& box)
     // Room for the icon, the cell's margins and the sort arrow.
     const int padding = metrics.height() + 2 * list->style()->pixelMetric(QStyle::PM_HeaderMargin)
         + list->style()->pixelMetric(QStyle::PM_HeaderMarkSize);
-    const QString widest[] = {
-        QStringLiteral("Spielstand vom 22.12.2026 abends.txt"),
-        GermanFileDetails::sizeText(1023 * 1024 + 1000),
-        QStringLiteral("Einfaches Textdokument"),
-        GermanFileDetails::dateText(QDateTime(QDate(2026, 12, 22), QTime(20, 48))),
+    const QString type = QStringLiteral("Einfaches Textdokument");
+    // A name column never narrower than the type's, nor so wide that the
+    // other columns leave the dialog.
+    const int name = std::clamp(widestName(box, metrics, patterns, typed),
+        metrics.horizontalAdvance(type), 60 * metrics.averageCharWidth());
+    const int widest[] = {
+        name,
+        metrics.horizontalAdvance(GermanFileDetails::sizeText(1023 * 1024 + 1000)),
+        metrics.horizontalAdvance(type),
+        metrics.horizontalAdvance(
+            GermanFileDetails::dateText(QDateTime(QDate(2026, 12, 22), QTime(20, 48)))),
     };
     QHeaderView* header = list->header();
     int columns = 0;
     for (int i = 0; i < 4; ++i) {
-        const int width = metrics.horizontalAdvance(widest[i]) + padding;
+        const int width = widest[i] + padding;
         header->resizeSection(i, width);
         columns += width;
     }
@@ -143,12 +180,14 @@ void fitToGermanTexts(QFileDialog& box)
 
 } // namespace
 
-QtDesktop::QtDesktop(int& argc, char** argv)
+QtDesktop::QtDesktop(int& argc, char** argv, const Identity& identity)
 {
     // Before any dialog, or anything else of Qt's, opens its settings.
     keepNoSettings();
-    if (!QApplication::instance())
+    if (!QApplication::instance()) {
+        noDesktopMessage = noDesktopMessageFor(identity.name);
         app_ = connectToDesktop(argc, argv);
+    }
     // Only the main form's closing ends the application.
     QApplication::setQuitOnLastWindowClosed(false);
     // Costs nothing until a screen reader asks.
@@ -161,6 +200,7 @@ QtDesktop::QtDesktop(int& argc, char** argv)
         QStringLiteral("qtbase_de"), QLibraryInfo::path(QLibraryInfo::TranslationsPath));
     if (translationsLoaded_)
         QCoreApplication::installTranslator(translator_.get());
+    setIdentity(identity);
 }
 
 QtDesktop::~QtDesktop()
@@ -172,6 +212,8 @@ QtDesktop::~QtDesktop()
 void QtDesktop::setIdentity(const Identity& identity)
 {
     // Qt would take the class from the program's file name otherwise.
+    if (identity.className.empty())
+        return;
     QCoreApplication::setApplicationName(toQString(identity.className));
     QGuiApplication::setDesktopFileName(toQString(identity.desktopFileName));
     // Pictures compiled into the program: no icon theme is searched, so
@@ -225,7 +267,8 @@ bool QtDesktop::runFileDialog(ui::FileDialog& dialog)
     }
     if (!dialog.fileName().empty())
         box.selectFile(toQString(dialog.fileName()));
-    fitToGermanTexts(box);
+    fitToShownTexts(
+        box, filterPatterns(dialog.filter()), QFileInfo(toQString(dialog.fileName())).fileName());
     if (box.exec() != QDialog::Accepted)
         return false;
     const QStringList chosen = box.selectedFiles();

@@ -15,9 +15,22 @@ namespace ui::qt {
 // dialogs and boxes in German.
 class QtDesktop : public ui::Desktop {
 public:
+    // How the desktop knows the program and its windows: the name it says it
+    // by, the class half of their WM_CLASS (a menu entry's StartupWMClass),
+    // the menu entry's file name without ".desktop" (which Wayland
+    // compositors match windows to), and a folder of the program's own Qt
+    // resources holding the window icon, one PNG picture per size (none if
+    // empty).
+    struct Identity {
+        std::string name;
+        std::string className;
+        std::string desktopFileName;
+        std::string iconFolder;
+    };
+
     // Creates the QApplication unless one exists already. argc must outlive
     // the desktop.
-    QtDesktop(int& argc, char** argv);
+    QtDesktop(int& argc, char** argv, const Identity& identity = {});
     ~QtDesktop() override;
 
     bool runFileDialog(ui::FileDialog& dialog) override;
@@ -26,22 +39,11 @@ public:
     void runEventLoop(ui::Form& mainForm) override;
     void quit() override;
 
-    // How the desktop knows the program's windows: the class half of their
-    // WM_CLASS (a menu entry's StartupWMClass), the menu entry's file name
-    // without ".desktop" (which Wayland compositors match windows to), and a
-    // folder of the program's own Qt resources holding the window icon, one
-    // PNG picture per size (none if empty).
-    struct Identity {
-        std::string className;
-        std::string desktopFileName;
-        std::string iconFolder;
-    };
-    void setIdentity(const Identity& identity);
-
     // Whether Qt's German texts were found.
     bool translationsLoaded() const { return translationsLoaded_; }
 
 private:
+    void setIdentity(const Identity& identity);
     QWidget* dialogParent() const;
 
     std::unique_ptr<QApplication> app_;

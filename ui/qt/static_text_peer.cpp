@@ -24,7 +24,7 @@ protected:
     void syncBounds() override
     {
         const int m = kLabelOverhang;
-        widget_->setGeometry(zoomOf(control_).toPixels(control_.bounds()).adjusted(-m, -m, m, m));
+        widget_->setGeometry(toPixels(zoomOf(control_), control_.bounds()).adjusted(-m, -m, m, m));
     }
     void syncCaption() override
     {

@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QPainter>
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 namespace ui::qt {
@@ -34,14 +35,17 @@ QColor resolveColor(ui::Color color)
 {
     if (!color.isSystem())
         return fromRgb(color);
+    const ui::Application& app = ui::Application::instance();
+    if (const std::optional<ui::Color> pinned = app.pinnedSystemColor(color.systemColor()))
+        return fromRgb(*pinned);
     const QPalette palette = QApplication::palette();
     switch (color.systemColor()) {
     case ui::SystemColor::Highlight: {
         const QColor highlight = palette.color(QPalette::Active, QPalette::Highlight);
-        return clashesWithColoursToAvoid(highlight) ? QColor(kFallbackHighlight) : highlight;
+        return clashesWithColoursToAvoid(highlight) ? fromRgb(app.highlightInstead()) : highlight;
     }
     case ui::SystemColor::WindowFrame:
-        return QColor(kWindowFrameGray);
+        return palette.color(QPalette::Active, QPalette::Shadow);
     case ui::SystemColor::BtnFace:
         return palette.color(QPalette::Active, QPalette::Window);
     case ui::SystemColor::WindowText:

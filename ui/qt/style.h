@@ -15,15 +15,9 @@
 
 namespace ui::qt {
 
-// The gray of clWindowFrame, the same on every desktop so that settled hits
-// always look alike.
-inline constexpr QRgb kWindowFrameGray = qRgb(96, 96, 96);
-// clHighlight when the desktop's highlight equals a colour it must not be
-// mistaken for.
-inline constexpr QRgb kFallbackHighlight = qRgb(48, 140, 198);
-
 // Turns a colour into RGB; symbolic ones are taken from the application's
-// palette at the moment of the call, so call this when painting.
+// palette at the moment of the call, so call this when painting, unless the
+// application pins them (ui::Application).
 QColor resolveColor(ui::Color color);
 
 // The font as Qt draws it: the family with our substitutes, the character

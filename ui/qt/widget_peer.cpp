@@ -76,7 +76,7 @@ void WidgetPeer::syncAccessibleName()
 
 void WidgetPeer::syncBounds()
 {
-    widget_->setGeometry(zoomOf(control_).toPixels(control_.bounds()));
+    widget_->setGeometry(toPixels(zoomOf(control_), control_.bounds()));
 }
 
 void WidgetPeer::syncFont()

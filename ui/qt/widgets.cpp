@@ -230,7 +230,7 @@ void ContainerWidget::mousePressEvent(QMouseEvent* event)
     // The control takes the press at the layout's point of the pixel under
     // the pointer (floored: on a scaled desktop it may lie between two).
     const QPointF at = event->position();
-    const QPoint pos = zoomOf(*control_).toLayout(QPoint(qFloor(at.x()), qFloor(at.y())));
+    const QPoint pos = toLayout(zoomOf(*control_), QPoint(qFloor(at.x()), qFloor(at.y())));
     pressedAt_ = pos;
     ui::sendMouseDown(*control_, *button, toShiftState(event->modifiers()), pos.x(), pos.y());
     pressedAt_.reset();

@@ -73,7 +73,7 @@ public:
     bool takePressed(const ui::Control& child);
     // Whether a press is being handled and its child has not changed yet.
     bool pressPending() const { return pressedAt_.has_value(); }
-    // Holds a repaint back until the pressed child is on the screen.
+    // Gathers a repaint while a press is handled.
     void deferUpdate(const QRect& rect) { deferred_ += rect; }
     void updateDeferred();
 

@@ -1,7 +1,7 @@
 #include "ui/qt/window_fitter.h"
 
 #include "ui/qt/form_peer.h"
-#include "ui/qt/window_placement.h"
+#include "ui/window_placement.h"
 
 #include <QEvent>
 #include <QGuiApplication>
@@ -16,6 +16,7 @@ namespace ui::qt {
 WindowFitter::WindowFitter(FormPeer& peer)
     : QObject(peer.window())
     , peer_(peer)
+    , fitted_(peer.zoom())
 {
     QWidget* window = peer.window();
     window->installEventFilter(this);
@@ -58,16 +59,16 @@ void WindowFitter::fit()
     QScreen* s = screen();
     frame_ = frameMargins();
     if (!s) {
-        showAt(Zoom());
+        showAt(peer_.zoom().layout());
         return;
     }
     const QRect area = s->availableGeometry();
-    fitted_
-        = fittingZoom(area.size(), [this](Zoom z) { return peer_.windowSize(z).grownBy(frame_); });
+    fitted_ = ui::fittingZoom(peer_.zoom().range(), toSize(area.size()),
+        [this](Zoom z) { return toSize(peer_.windowSize(z).grownBy(frame_)); });
     showAt(fitted_);
     // The menu bar's height at a zoom not yet shown is an estimate.
-    while (fitted_.cell() > Zoom::kSmallestCell
-        && peer_.window()->size().grownBy(frame_).height() > area.height()) {
+    while (
+        !fitted_.isSmallest() && peer_.window()->size().grownBy(frame_).height() > area.height()) {
         fitted_ = fitted_.smaller();
         showAt(fitted_);
     }
@@ -76,8 +77,8 @@ void WindowFitter::fit()
 void WindowFitter::chooseZoom()
 {
     if (QScreen* s = screen()) {
-        fitted_ = fittingZoom(
-            s->availableGeometry().size(), [this](Zoom z) { return peer_.windowSize(z); });
+        fitted_ = ui::fittingZoom(peer_.zoom().range(), toSize(s->availableGeometry().size()),
+            [this](Zoom z) { return toSize(peer_.windowSize(z)); });
         peer_.setZoom(fitted_);
     }
 }
@@ -112,7 +113,7 @@ void WindowFitter::placeInsideScreen()
     QWidget* window = peer_.window();
     // A window's position is its frame's.
     const QRect frame(window->pos(), window->size().grownBy(frame_));
-    const QPoint to = placeInside(frame, s->availableGeometry());
+    const QPoint to = toQPoint(ui::placeInside(toRect(frame), toRect(s->availableGeometry())));
     if (to != frame.topLeft())
         window->move(to);
 }
