@@ -238,5 +238,13 @@ def screen_reader(program, work, shots, _linux_program):
             g.close()
 
 
+def in_process(program, work, _shots, _linux_program):
+    """The tree's own tests (accessibility_test.exe), in the game's process."""
+    with WineServer(work) as xs:
+        code, out = xs.wine(program, timeout=240)
+        log(out[-3000:])
+        expect(code == 0, "accessibility_test.exe", 0, code)
+
+
 if __name__ == "__main__":
-    sys.exit(wine_e2e.main({"screen_reader": screen_reader}))
+    sys.exit(wine_e2e.main({"screen_reader": screen_reader, "in_process": in_process}))
