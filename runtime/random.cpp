@@ -1,6 +1,10 @@
 #include "runtime/random.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <chrono>
+#endif
 
 namespace runtime::random {
 namespace {
@@ -10,9 +14,15 @@ std::function<std::uint64_t()> testClock;
 
 std::uint64_t millisecondsOfDayUtc()
 {
+#ifdef _WIN32
+    SYSTEMTIME t;
+    ::GetSystemTime(&t);
+    return ((std::uint64_t(t.wHour) * 60 + t.wMinute) * 60 + t.wSecond) * 1000 + t.wMilliseconds;
+#else
     using namespace std::chrono;
     const auto now = duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
     return std::uint64_t(now % (24LL * 60 * 60 * 1000));
+#endif
 }
 
 // splitmix64: small, fast and well mixed even from neighbouring seeds.

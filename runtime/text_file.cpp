@@ -3,24 +3,15 @@
 #include "runtime/cp1252.h"
 #include "runtime/error.h"
 #include "runtime/file_save.h"
-#include "runtime/unique_fd.h"
+#include "runtime/input_file.h"
 
 #include <bit>
-#include <cerrno>
 #include <cstdint>
 #include <cstring>
-#include <fcntl.h>
 #include <string_view>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace runtime {
 namespace {
-
-[[noreturn]] void cannotOpen(const std::string& path)
-{
-    throw FileError("Datei " + path + " kann nicht geöffnet werden");
-}
 
 // Whether any byte of word is b.
 constexpr std::uint64_t matches(std::uint64_t word, unsigned char b)
@@ -76,14 +67,7 @@ void writeTextFile(const std::string& path, const std::vector<std::string>& line
 void readTextFile(const std::string& path, std::size_t maxLines, std::size_t maxBytes,
     std::vector<std::string>& lines)
 {
-    // Non-blocking, so a FIFO without a writer or a terminal cannot stall the
-    // game; never as a controlling terminal.
-    const UniqueFd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-    if (fd.get() < 0)
-        cannotOpen(path);
-    struct stat st { };
-    if (::fstat(fd.get(), &st) != 0 || S_ISDIR(st.st_mode))
-        cannotOpen(path);
+    InputFile file(path);
 
     // Lines are written over the ones already there, which keeps their
     // storage: reading a saved game again allocates next to nothing.
@@ -103,15 +87,10 @@ void readTextFile(const std::string& path, std::size_t maxLines, std::size_t max
     std::size_t taken = 0;
     char buffer[16384];
     while (count < maxLines) {
-        const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
+        const std::ptrdiff_t n = file.read(buffer, sizeof buffer);
         if (n == 0)
             break;
         if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            // Nothing waiting in a FIFO or device: that is all there is.
-            if (errno == EAGAIN || errno == EWOULDBLOCK)
-                break;
             lines.clear();
             cannotOpen(path);
         }

@@ -13,6 +13,7 @@ packages=(
   dbus dbus-x11 at-spi2-core python3-pyatspi
   desktop-file-utils appstream dpkg-dev file librsvg2-bin
   lintian devscripts man-db groff-base openbox
+  g++-mingw-w64-x86-64-posix wine wine64 nsis
 )
 if [ "${1:-}" = "--dev" ]; then
   packages+=(clang clang-tidy clang-format libclang-rt-14-dev)

@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <stdlib.h>
 
 namespace testing_support {
@@ -10,8 +11,17 @@ namespace fs = std::filesystem;
 
 TempDir::TempDir()
 {
+#ifdef _WIN32
+    // No mkdtemp: a folder that did not exist before is ours.
+    for (unsigned n = unsigned(std::random_device {}());; ++n) {
+        path_ = fs::temp_directory_path() / ("tovrandel-test-" + std::to_string(n));
+        if (fs::create_directory(path_))
+            break;
+    }
+#else
     std::string pattern = (fs::temp_directory_path() / "tovrandel-test-XXXXXX").string();
     path_ = ::mkdtemp(pattern.data());
+#endif
 }
 
 TempDir::~TempDir()

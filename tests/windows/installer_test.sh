@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# The installer under Wine: /S puts the program and its fonts into Program
+# Files, adds the Start-menu entry and registers the uninstaller; the
+# uninstaller's /S takes all of that away again and leaves a saved game.
+# Usage: installer_test.sh SETUP.EXE PROGRAM.EXE FONTS-FOLDER
+set -euo pipefail
+setup=$1 program=$2 fonts=$3
+: "${WINEPREFIX:?runs in the prefix of scripts/test-windows.sh}"
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+drive=$WINEPREFIX/drive_c
+dir="$drive/Program Files/Tovrandel"
+link="$drive/ProgramData/Microsoft/Windows/Start Menu/Programs/Tovrandel.lnk"
+key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Tovrandel'
+registered() { wine reg query "$key" /v "$1" 2>/dev/null | tr -d '\r' | grep -F "$2" >/dev/null; }
+
+install() {
+  wine "$setup" /S || fail "the installer ended with $?"
+  cmp -s "$program" "$dir/tovrandel.exe" || fail "no program in $dir"
+  for font in "$fonts"/*; do
+    cmp -s "$font" "$dir/fonts/$(basename "$font")" || fail "$(basename "$font") not installed"
+  done
+  [ -f "$link" ] || fail "no Start-menu entry $link"
+  registered DisplayName Tovrandel || fail "not among the installed programs"
+  registered UninstallString 'C:\Program Files\Tovrandel\uninstall.exe' || fail "no uninstaller registered"
+  registered QuietUninstallString '\uninstall.exe" /S' || fail "no silent uninstall registered"
+}
+
+# The uninstaller runs from a copy of itself and returns at once.
+uninstall() {
+  wine "$dir/uninstall.exe" /S || fail "the uninstaller ended with $?"
+  for _ in $(seq 300); do
+    [ ! -e "$dir/uninstall.exe" ] && ! registered DisplayName Tovrandel && break
+    sleep 0.2
+  done
+  [ ! -e "$link" ] || fail "the Start-menu entry stayed"
+  [ ! -e "$dir/tovrandel.exe" ] && [ ! -e "$dir/fonts" ] && [ ! -e "$dir/uninstall.exe" ] \
+    || fail "installed files stayed: $(ls -R "$dir")"
+  ! registered DisplayName Tovrandel || fail "still among the installed programs"
+}
+
+install
+uninstall
+[ ! -e "$dir" ] || fail "the program's folder stayed"
+
+# A game saved into the program's folder is the player's, not the installer's.
+install
+printf 'Diese Datei geh\xf6rt zu dem Spiel "Tovrandel"\r\n' >"$dir/spiel.txt"
+cp "$dir/spiel.txt" "$WINEPREFIX/saved-game"
+uninstall
+cmp -s "$WINEPREFIX/saved-game" "$dir/spiel.txt" || fail "the saved game went with the program"
+[ "$(ls -A "$dir")" = spiel.txt ] || fail "more than the saved game stayed: $(ls -A "$dir")"
+rm -r "$dir"
+echo "installer: installs, registers and uninstalls silently; a saved game stays"

@@ -1,0 +1,206 @@
+// Saving and reading files through Windows' own calls, under Wine in CI.
+
+#include "runtime/error.h"
+#include "runtime/file_exists.h"
+#include "runtime/file_save.h"
+#include "runtime/text_file.h"
+#include "runtime/win32_file.h"
+#include "tests/support/temp_dir.h"
+
+#include <chrono>
+#include <gtest/gtest.h>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using runtime::win32::Handle;
+using runtime::win32::toUtf8;
+
+std::wstring wide(const std::string& utf8)
+{
+    std::wstring out;
+    EXPECT_TRUE(runtime::win32::toWide(utf8, out)) << utf8;
+    return out;
+}
+
+Handle openShared(const std::string& path, DWORD access)
+{
+    return Handle(::CreateFileW(wide(path).c_str(), access,
+        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+        FILE_ATTRIBUTE_NORMAL, nullptr));
+}
+
+// The bytes of a file found by its UTF-16 name; "<none>" when there is none.
+std::string bytesOf(const std::string& path)
+{
+    const Handle file = openShared(path, GENERIC_READ);
+    if (!file.valid())
+        return "<none>";
+    std::string bytes;
+    char buffer[4096];
+    DWORD n = 0;
+    while (::ReadFile(file.get(), buffer, sizeof buffer, &n, nullptr) && n > 0)
+        bytes.append(buffer, n);
+    return bytes;
+}
+
+void putBytes(const std::string& path, const std::string& bytes)
+{
+    const Handle file(::CreateFileW(wide(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+        FILE_ATTRIBUTE_NORMAL, nullptr));
+    ASSERT_TRUE(file.valid()) << path;
+    DWORD n = 0;
+    ASSERT_TRUE(::WriteFile(file.get(), bytes.data(), DWORD(bytes.size()), &n, nullptr));
+}
+
+// Which file on the volume a name leads to.
+std::uint64_t fileIdOf(const std::string& path)
+{
+    const Handle file = openShared(path, 0);
+    BY_HANDLE_FILE_INFORMATION info {};
+    if (!file.valid() || !::GetFileInformationByHandle(file.get(), &info))
+        return 0;
+    return (std::uint64_t(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
+}
+
+std::string errorOf(const std::function<void()>& f)
+{
+    try {
+        f();
+    } catch (const runtime::FileError& e) {
+        return e.what();
+    }
+    return "<no error>";
+}
+
+class FileSaveWin32Test : public ::testing::Test {
+protected:
+    // UTF-8, as the game's paths are; the folder's own name may hold letters
+    // of no code page.
+    std::string file(const std::string& name) const
+    {
+        return toUtf8(dir_.path().wstring()) + "\\" + name;
+    }
+    std::vector<std::string> names() const
+    {
+        std::vector<std::string> out;
+        for (const auto& entry : std::filesystem::directory_iterator(dir_.path()))
+            out.push_back(toUtf8(entry.path().filename().wstring()));
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+
+    testing_support::TempDir dir_;
+};
+
+TEST_F(FileSaveWin32Test, NewFilesOfEveryNameHoldTheBytesAndNothingIsLeftBeside)
+{
+    for (const std::string name : { "spiel.txt", "Spielstand äöüß.txt", "Ärger € ŝ.txt" }) {
+        SCOPED_TRACE(name);
+        const std::string path = file(name);
+        runtime::saveFile(path, "neu\r\n\xF6\r\n");
+        EXPECT_EQ(bytesOf(path), "neu\r\n\xF6\r\n");
+        EXPECT_TRUE(runtime::fileExists(path));
+        EXPECT_EQ(runtime::readTextFile(path, 10, 100), (std::vector<std::string> { "neu", "ö" }));
+        EXPECT_EQ(names(), std::vector<std::string> { name });
+        ASSERT_TRUE(::DeleteFileW(wide(path).c_str()));
+    }
+}
+
+TEST_F(FileSaveWin32Test, AnExistingFileIsReplacedWholeAndKeepsItsAttributes)
+{
+    const std::string path = file("spiel.txt");
+    putBytes(path, std::string(100000, 'a'));
+    ASSERT_TRUE(::SetFileAttributesW(wide(path).c_str(), FILE_ATTRIBUTE_HIDDEN));
+    const std::uint64_t before = fileIdOf(path);
+    runtime::saveFile(path, "kurz\r\n");
+    EXPECT_EQ(bytesOf(path), "kurz\r\n");
+    // A new file took the name: the old one stayed whole until then.
+    EXPECT_NE(fileIdOf(path), before);
+    EXPECT_TRUE(::GetFileAttributesW(wide(path).c_str()) & FILE_ATTRIBUTE_HIDDEN);
+    EXPECT_EQ(names(), std::vector<std::string> { "spiel.txt" });
+}
+
+TEST_F(FileSaveWin32Test, AFileOfSeveralNamesIsWrittenInPlaceForAllOfThem)
+{
+    const std::string path = file("spiel.txt");
+    const std::string other = file("ändere.txt");
+    putBytes(path, "alt\r\nalt\r\nalt\r\n");
+    ASSERT_TRUE(::CreateHardLinkW(wide(other).c_str(), wide(path).c_str(), nullptr));
+    const std::uint64_t before = fileIdOf(path);
+    for (const std::string bytes : { "neu und länger\r\n", "k\r\n" }) {
+        runtime::saveFile(path, bytes);
+        EXPECT_EQ(bytesOf(path), bytes);
+        EXPECT_EQ(bytesOf(other), bytes);
+        EXPECT_EQ(fileIdOf(path), before);
+        // The old game kept aside went once the new one was on disk.
+        EXPECT_EQ(names(), (std::vector<std::string> { "spiel.txt", "ändere.txt" }));
+    }
+}
+
+TEST_F(FileSaveWin32Test, RefusedSavesLeaveEverythingAsItWas)
+{
+    const std::string readOnly = file("schreibgeschützt.txt");
+    putBytes(readOnly, "alt\r\n");
+    ASSERT_TRUE(::SetFileAttributesW(wide(readOnly).c_str(), FILE_ATTRIBUTE_READONLY));
+    const std::string folder = file("Ordner");
+    ASSERT_TRUE(::CreateDirectoryW(wide(folder).c_str(), nullptr));
+    for (const std::string& path :
+        { readOnly, folder, file("fehlt\\x.txt"), std::string(), file("kein \xFF utf8.txt") }) {
+        SCOPED_TRACE(path);
+        EXPECT_EQ(errorOf([&] { runtime::saveFile(path, "neu\r\n"); }),
+            "Datei " + path + " kann nicht erstellt werden");
+        EXPECT_EQ(names(), (std::vector<std::string> { "Ordner", "schreibgeschützt.txt" }));
+    }
+    EXPECT_EQ(bytesOf(readOnly), "alt\r\n");
+    EXPECT_TRUE(::GetFileAttributesW(wide(readOnly).c_str()) & FILE_ATTRIBUTE_READONLY);
+    ::SetFileAttributesW(wide(readOnly).c_str(), FILE_ATTRIBUTE_NORMAL); // for the clean-up
+}
+
+TEST_F(FileSaveWin32Test, WhileAnotherProgramSavesNeitherSaveNorOpenTouchesTheFile)
+{
+    const std::string path = file("spiel.txt");
+    putBytes(path, "alt\r\n");
+    Handle other = openShared(path, GENERIC_READ);
+    ASSERT_EQ(runtime::win32::lockFile(other.get(), true), runtime::win32::Lock::Held);
+    EXPECT_EQ(errorOf([&] { runtime::saveFile(path, "neu\r\n"); }),
+        "Datei " + path
+            + " wird gerade von einem anderen Programm gespeichert und bleibt unverändert");
+    EXPECT_EQ(errorOf([&] { runtime::readTextFile(path, 10, 100); }),
+        "Datei " + path + " wird gerade gespeichert und kann nicht geöffnet werden");
+    EXPECT_EQ(bytesOf(path), "alt\r\n");
+    EXPECT_EQ(names(), std::vector<std::string> { "spiel.txt" });
+
+    // A save that ends while this one waits lets it go on.
+    std::thread finish([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        other.close();
+    });
+    runtime::saveFile(path, "neu\r\n");
+    finish.join();
+    EXPECT_EQ(bytesOf(path), "neu\r\n");
+}
+
+TEST_F(FileSaveWin32Test, ReadingGivesTheLinesOrTheOpenError)
+{
+    const std::string path = file("Spielstand ö.txt");
+    putBytes(path, "a\r\nb\nc\rd");
+    EXPECT_EQ(
+        runtime::readTextFile(path, 10, 100), (std::vector<std::string> { "a", "b", "c", "d" }));
+    EXPECT_EQ(runtime::readTextFile(path, 2, 100), (std::vector<std::string> { "a", "b" }));
+    EXPECT_TRUE(runtime::readTextFile(path, 10, 5).empty());
+    const std::string folder = file("Ordner");
+    ASSERT_TRUE(::CreateDirectoryW(wide(folder).c_str(), nullptr));
+    // NUL is a device, which a saved game never is.
+    for (const std::string& missing : { file("fehlt.txt"), folder, std::string("NUL") }) {
+        SCOPED_TRACE(missing);
+        EXPECT_EQ(errorOf([&] { runtime::readTextFile(missing, 10, 100); }),
+            "Datei " + missing + " kann nicht geöffnet werden");
+    }
+    EXPECT_FALSE(runtime::fileExists(folder));
+    EXPECT_FALSE(runtime::fileExists(file("fehlt.txt")));
+}
+
+} // namespace
