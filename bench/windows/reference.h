@@ -56,7 +56,7 @@ inline bool hasFamily(const wchar_t* family)
 inline HFONT font(const wchar_t* family, const wchar_t* standIn, int pixels, bool bold, bool italic)
 {
     return CreateFontW(-pixels, 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, italic, FALSE, FALSE,
-        DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH,
+        DEFAULT_CHARSET, OUT_TT_PRECIS, CLIP_DEFAULT_PRECIS, CLEARTYPE_QUALITY, DEFAULT_PITCH,
         hasFamily(family) ? family : standIn);
 }
 

@@ -82,6 +82,11 @@ class WineServer(e2e.XServer):
         log(f"Wine prefix {self.prefix} booted in {time.monotonic() - started:.1f} s")
 
     def __exit__(self, kind, value, tb):
+        if self.work and kind is not None and issubclass(kind, Failure):
+            # The whole screen, with any dialog, before Wine ends.
+            path = os.path.join(self.work, "failure-screen.png")
+            if self.run("import", "-window", "root", path, check=False) is not None:
+                log(f"the screen at the failure: {path}")
         try:
             if self.wineserver is not None:
                 # Ends this prefix's server and every process of the prefix.
@@ -94,7 +99,7 @@ class WineServer(e2e.XServer):
                     self.wineserver.wait()
                 self.wine_log.close()
         finally:
-            result = super().__exit__(kind, value, tb)
+            result = super().__exit__(None, None, None)
         if kind is None and self.work:
             shutil.rmtree(os.path.join(self.work, "prefix"), ignore_errors=True)
         return result
@@ -142,6 +147,11 @@ class WineGame(e2e.Game):
     def file_dialog(self, path, what):
         """Types a path into the file dialog, a Unix one by its Wine name."""
         return super().file_dialog(windows_path(path) if path.startswith("/") else path, what)
+
+    def dialogs(self):
+        """The program's visible windows big enough to be a dialog: Wine's X
+        window of a box is only its client area, a short box's 80 pixels."""
+        return [w for w in self.other_windows() if w.w > 150 and w.h > 50]
 
     def type_text(self, text):
         """Types text; a letter that the X keyboard map lacks (an umlaut on

@@ -28,10 +28,8 @@ from tovrandel_e2e import (  # noqa: E402
     CL_GREEN,
     CL_MAROON,
     CL_OLIVE,
-    LABELS,
     SPEEDBUTTON1,
     SPEEDBUTTON2,
-    Failure,
     SavedGame,
     all_of,
     cell_centre,
@@ -77,7 +75,6 @@ save_file = linux.save_file
 LAYOUT = [
     ("Panel1", None, (8, 8, 1033, 745), ""),
     ("StaticText1", "Panel1", (16, 8, 85, 36), "Spiel:"),
-    ("Label6", "Panel1", (16, 48, 260, 32), "Tovrandel"),
     ("GroupBox1", "Panel1", (16, 88, 265, 177), "Spielsteuerung"),
     ("Button1", "GroupBox1", (40, 24, 185, 25), "Spiel starten"),
     ("Button2", "GroupBox1", (40, 64, 185, 25), "Spiel zurücksetzen"),
@@ -101,9 +98,11 @@ LAYOUT = [
     ("StaticText4", "GroupBox2", (16, 224, 84, 17), "Schiffe versenkt:"),
     ("StaticText5", "GroupBox2", (144, 224, 111, 17), "noch fehlende Schiffe:"),
 ]
-# The status labels may be painted by their group box instead; their places
-# are checked in the screenshot. Where one is a window, it must lie here.
-STATUS_LABELS = {
+# Labels may be painted by their parent instead; their places are checked in
+# the screenshot. Where one is a window, it must lie here (in GroupBox2 but
+# for the title).
+OPTIONAL = {
+    "Label6": ((16, 48, 260, 32), "Tovrandel"),
     "Label4": ((56, 16, 140, 26), "Starte das Spiel!"),
     "Label1": ((16, 48, 63, 26), "Treffer!"),
     "Label2": ((144, 48, 84, 26), "Daneben!"),
@@ -150,8 +149,8 @@ def match_layout(form, children):
                                 f" {[(c['class'], c['text'][:20]) for c in at] or 'none'}")
         elif not at:
             problems.append(f"{name}: no window at {want} in the client area")
-    for name, (rect, text) in STATUS_LABELS.items():
-        parent = in_form("GroupBox2")
+    for name, (rect, text) in OPTIONAL.items():
+        parent = in_form("Panel1" if name == "Label6" else "GroupBox2")
         want = (parent[0] + rect[0], parent[1] + rect[1], rect[2], rect[3])
         for c in children:
             if c["text"] == text and where(c) != want:
@@ -180,6 +179,11 @@ def window_layout(program, work, shots, linux_program):
         problems = match_layout(form, children)
         expect(not problems, "the native windows where the layout puts them",
                "every control at its place", "\n  " + "\n  ".join(problems))
+        enabled = {c["text"]: c["enabled"] for c in children
+                   if c["text"] in ("Übersicht", "Spielfeld", "Hinweise", "Spiel starten")}
+        want = {"Übersicht": False, "Spielfeld": False, "Hinweise": False, "Spiel starten": True}
+        expect(enabled == want, "enabled at start-up: only \"Spiel starten\" of these", want,
+               enabled)
 
         colours = g.system_colours()
         log(f"system colours: {colours}")
@@ -207,6 +211,19 @@ def window_layout(program, work, shots, linux_program):
             n = shot.count(CL_BLACK, rect)
             expect(n >= 4, f"the board's {what} at {rect[:2]}", ">= 4 black pixels", n, shot)
         g.screenshot("windows-start-up.png")
+
+        # The speed buttons' tooltips, shown while the pointer rests on them.
+        for rect, tip in ((SPEEDBUTTON2, "Speichern"), (SPEEDBUTTON1, "Datei öffnen")):
+            x, y = g.screen(e2e.centre(rect))
+            xs.xdotool("mousemove", x - 3, y - 3, "mousemove", x, y)
+
+            def shown():
+                return any(c["visible"] and c["class"].lower() == "tooltips_class32"
+                           and c["text"] == tip for c, _ in g.boxes())
+
+            wait_until(f'the tooltip "{tip}"', shown)
+            log(f'the tooltip "{tip}" is shown')
+            g.park_pointer()
         g.close()
 
 
