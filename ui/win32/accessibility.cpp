@@ -792,11 +792,6 @@ FormAccessibility::FormAccessibility(
     tree.formWindow = formWindow;
     tree.form = &form;
     tree.screenRectOf = std::move(screenRectOf);
-    // Handing an object to another process marshals it, which needs COM on
-    // this thread, in a single-threaded apartment: its calls then arrive
-    // through this thread's message loop, never on another thread.
-    const HRESULT hr = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-    tree.comStarted = SUCCEEDED(hr);
     tree.collect(form, -1);
     tree.nodes.assign(tree.controls.size(), nullptr);
 }
@@ -827,6 +822,17 @@ LRESULT FormAccessibility::answer(HWND hwnd, WPARAM wParam, LPARAM lParam)
     const int index = tree.controlOfWindow(hwnd);
     if (index < 0)
         return 0;
+    // Handing an object to another process marshals it, which needs COM on
+    // this thread, in a single-threaded apartment: its calls then arrive
+    // through this thread's message loop, never on another thread. Started
+    // when a client first asks, so that a game without a screen reader does
+    // not pay for it at start-up (about 2.5 ms under Wine).
+    if (!tree.comStarted) {
+        const HRESULT hr = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+        if (FAILED(hr))
+            return 0; // another apartment kind: calls would come on other threads
+        tree.comStarted = true;
+    }
     Node* node = tree.node(index);
     const LRESULT result = LresultFromObject(kIAccessible, wParam, node);
     return result > 0 ? result : 0;
@@ -860,7 +866,14 @@ void FormAccessibility::cursorMoved(int cell)
 
 void FormAccessibility::shown(const ui::Control& label)
 {
-    changed(label, ui::Property::Visible);
+    Tree& tree = *tree_;
+    const auto found = tree.indexOf.find(&label);
+    if (!tree.form || found == tree.indexOf.end() || !label.visible())
+        return;
+    const Tree::Target t { found->second, -1 };
+    tree.raise(EVENT_OBJECT_SHOW, t);
+    // A message that appears is read out at once.
+    tree.raise(EVENT_OBJECT_LIVEREGIONCHANGED, t);
 }
 
 void FormAccessibility::focusChanged(const ui::Control* control)
@@ -920,10 +933,9 @@ void FormAccessibility::changed(const ui::Control& control, ui::Property propert
         tree.raise(EVENT_OBJECT_STATECHANGE, t);
         break;
     case ui::Property::Visible:
+        // Only shown() reads a message out, so that a back end that reports
+        // it both ways has it read once.
         tree.raise(control.visible() ? EVENT_OBJECT_SHOW : EVENT_OBJECT_HIDE, t);
-        // A message that appears is read out at once.
-        if (control.visible() && control.announced())
-            tree.raise(EVENT_OBJECT_LIVEREGIONCHANGED, t);
         break;
     default:
         break;

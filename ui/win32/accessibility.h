@@ -42,7 +42,8 @@ public:
 
     // The keyboard cursor of the form's cell grid moved to `cell`.
     void cursorMoved(int cell);
-    // An announced label appeared: its text is read out.
+    // An announced label appeared: its text is read out. (changed() with
+    // Property::Visible only says that it shows.)
     void shown(const ui::Control& label);
     // The keyboard focus went to `control`, or left the form (nullptr).
     void focusChanged(const ui::Control* control);
