@@ -135,7 +135,7 @@ struct FormAccessibility::Tree {
     // An object per control, made when first asked for and kept, so that a
     // screen reader meets the same object again.
     std::vector<Node*> nodes;
-    std::unordered_map<HWND, int> windows;
+    mutable std::unordered_map<HWND, int> windows;
 
     const ui::Control* focus = nullptr;
     bool focusKnown = false;
@@ -308,13 +308,13 @@ struct FormAccessibility::Tree {
         const ui::Control& owner = *controls[std::size_t(t.control)];
         if (t.cell >= 0) {
             s |= STATE_SYSTEM_FOCUSABLE;
-            if (focus == &owner && owner.cellGrid()->cursor() == t.cell)
+            if (focused() == &owner && owner.cellGrid()->cursor() == t.cell)
                 s |= STATE_SYSTEM_FOCUSED;
             return s;
         }
         if (takesFocus(c))
             s |= STATE_SYSTEM_FOCUSABLE;
-        if (focus == &c)
+        if (focused() == &c)
             s |= STATE_SYSTEM_FOCUSED;
         const auto* edit = dynamic_cast<const ui::Edit*>(&c);
         const auto* memo = dynamic_cast<const ui::Memo*>(&c);
@@ -350,7 +350,7 @@ struct FormAccessibility::Tree {
     }
 
     // The control a child window of the form shows, found by its place.
-    int controlOfWindow(HWND hwnd)
+    int controlOfWindow(HWND hwnd) const
     {
         if (hwnd == formWindow)
             return 0;
@@ -371,6 +371,16 @@ struct FormAccessibility::Tree {
             }
         }
         return -1;
+    }
+
+    // The control with the keyboard focus, as the back end said; before it
+    // says anything, the one whose window has the focus.
+    const ui::Control* focused() const
+    {
+        if (focusKnown)
+            return focus;
+        const int index = controlOfWindow(GetFocus());
+        return index >= 0 ? controls[std::size_t(index)] : nullptr;
     }
 
     Node* node(int index);
@@ -531,9 +541,10 @@ public:
         if (!alive())
             return CO_E_OBJNOTCONNECTED;
         const FormAccessibility::Tree& tree = *tree_;
-        if (!tree.focus)
+        const ui::Control* focus = tree.focused();
+        if (!focus)
             return S_FALSE;
-        const auto found = tree.indexOf.find(tree.focus);
+        const auto found = tree.indexOf.find(focus);
         if (found == tree.indexOf.end())
             return S_FALSE;
         if (found->second == index_) {
@@ -855,10 +866,7 @@ void FormAccessibility::cursorMoved(int cell)
         // The cursor is where the screen reader's focus is while the grid
         // has the keyboard; before the back end says where the focus is,
         // the window with the keyboard focus tells.
-        bool focused = tree.focus == tree.controls[i];
-        if (!tree.focusKnown)
-            focused = tree.controlOfWindow(GetFocus()) == int(i);
-        if (focused)
+        if (tree.focused() == tree.controls[i])
             tree.raise(EVENT_OBJECT_FOCUS, { int(i), cell });
         return;
     }

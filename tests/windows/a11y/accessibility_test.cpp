@@ -289,6 +289,31 @@ TEST_F(AccessibilityTest, FocusIsTheCursorsCellWhileTheBoardHasIt)
     ASSERT_EQ(board->get_accFocus(&f), S_FALSE);
 }
 
+TEST_F(AccessibilityTest, BeforeTheBackEndSaysTheFocusedWindowTells)
+{
+    ShowWindow(window, SW_SHOW);
+    const HWND boardWindow = CreateWindowExW(0, L"TovrandelAccessibilityTest", L"",
+        WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, window, nullptr, GetModuleHandleW(nullptr), nullptr);
+    ASSERT_NE(boardWindow, nullptr);
+    tree->bindWindow(boardWindow, *form.GroupBox3);
+    form.GroupBox3->cellGrid()->moveTo(3);
+    SetFocus(boardWindow);
+    ASSERT_EQ(GetFocus(), boardWindow);
+    VARIANT f;
+    ASSERT_EQ(board->get_accFocus(&f), S_OK);
+    ASSERT_EQ(f.vt, VT_I4);
+    EXPECT_EQ(f.lVal, 4);
+    EXPECT_TRUE(stateOf(board, 4) & STATE_SYSTEM_FOCUSED);
+    // The board's window answers for the board.
+    IAccessible* fromWindow = nullptr;
+    ASSERT_EQ(AccessibleObjectFromWindow(boardWindow, DWORD(OBJID_CLIENT), kIAccessible,
+                  reinterpret_cast<void**>(&fromWindow)),
+        S_OK);
+    EXPECT_EQ(nameOf(fromWindow), "Spielfeld");
+    fromWindow->Release();
+    DestroyWindow(boardWindow);
+}
+
 // Events name their object by a child id of the form's window; the object
 // that answers for it must find it, cell or control.
 std::vector<std::string> heard;
