@@ -1,5 +1,6 @@
 #include "ui/win32/accessibility.h"
 
+#include "ui/application.h"
 #include "ui/button.h"
 #include "ui/cell_grid.h"
 #include "ui/edit.h"
@@ -113,6 +114,20 @@ bool seen(const ui::Control& c)
 }
 
 class Node;
+
+// Presses asked for by a screen reader, waiting for the message loop.
+struct PendingClick {
+    std::weak_ptr<FormAccessibility::Tree> tree;
+    const ui::Control* control;
+};
+
+std::unordered_map<UINT_PTR, PendingClick>& pendingClicks()
+{
+    static std::unordered_map<UINT_PTR, PendingClick> pending;
+    return pending;
+}
+
+void CALLBACK runClick(HWND, UINT, UINT_PTR timer, DWORD);
 
 } // namespace
 
@@ -526,11 +541,15 @@ public:
             *topic = 0;
         return alive() ? S_FALSE : CO_E_OBJNOTCONNECTED;
     }
-    HRESULT STDMETHODCALLTYPE get_accDefaultAction(VARIANT, BSTR* out) override
+    HRESULT STDMETHODCALLTYPE get_accDefaultAction(VARIANT child, BSTR* out) override
     {
-        if (out)
-            *out = nullptr;
-        return alive() ? S_FALSE : CO_E_OBJNOTCONNECTED;
+        if (!out)
+            return E_POINTER;
+        *out = nullptr;
+        FormAccessibility::Tree::Target t;
+        if (HRESULT hr = target(child, t); hr != S_OK)
+            return hr;
+        return giveText(clickable(t) ? "Drücken" : "", out);
     }
 
     HRESULT STDMETHODCALLTYPE get_accFocus(VARIANT* out) override
@@ -694,15 +713,39 @@ public:
         return S_OK;
     }
 
-    HRESULT STDMETHODCALLTYPE accDoDefaultAction(VARIANT) override
+    HRESULT STDMETHODCALLTYPE accDoDefaultAction(VARIANT child) override
     {
-        return alive() ? DISP_E_MEMBERNOTFOUND : CO_E_OBJNOTCONNECTED;
+        FormAccessibility::Tree::Target t;
+        if (HRESULT hr = target(child, t); hr != S_OK)
+            return hr;
+        const ui::Control* button = clickable(t);
+        if (!button)
+            return DISP_E_MEMBERNOTFOUND;
+        if (!button->reachable())
+            return E_FAIL;
+        // From the message loop, not within the screen reader's call: a
+        // click may open a modal box, which would hold the call until it
+        // closes.
+        const UINT_PTR timer = SetTimer(nullptr, 0, USER_TIMER_MINIMUM, runClick);
+        if (!timer)
+            return E_FAIL;
+        pendingClicks()[timer] = { tree_, button };
+        return S_OK;
     }
     HRESULT STDMETHODCALLTYPE put_accName(VARIANT, BSTR) override { return E_NOTIMPL; }
     HRESULT STDMETHODCALLTYPE put_accValue(VARIANT, BSTR) override { return E_NOTIMPL; }
 
 private:
     bool alive() const { return tree_->form != nullptr; }
+
+    // The button a target is, which a default action presses, or null.
+    const ui::Control* clickable(FormAccessibility::Tree::Target t) const
+    {
+        if (t.cell >= 0)
+            return nullptr;
+        const ui::Control* c = tree_->controls[std::size_t(t.control)];
+        return dynamic_cast<const ui::Button*>(c) ? c : nullptr;
+    }
 
     HRESULT target(const VARIANT& child, FormAccessibility::Tree::Target& t) const
     {
@@ -761,6 +804,28 @@ private:
     std::shared_ptr<FormAccessibility::Tree> tree_;
     int index_;
 };
+
+} // namespace
+
+namespace {
+
+void CALLBACK runClick(HWND, UINT, UINT_PTR timer, DWORD)
+{
+    KillTimer(nullptr, timer);
+    const auto found = pendingClicks().find(timer);
+    if (found == pendingClicks().end())
+        return;
+    const PendingClick click = found->second;
+    pendingClicks().erase(found);
+    const std::shared_ptr<FormAccessibility::Tree> tree = click.tree.lock();
+    if (!tree || !tree->form || !click.control->reachable())
+        return;
+    // The form was handed over for changing; the tree keeps its controls
+    // as const only because it reads them.
+    auto* button = dynamic_cast<ui::Clickable*>(const_cast<ui::Control*>(click.control));
+    if (button)
+        ui::Application::instance().guard([button] { button->click(); });
+}
 
 } // namespace
 

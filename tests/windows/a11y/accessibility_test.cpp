@@ -267,6 +267,32 @@ TEST_F(AccessibilityTest, CaptionsLoseTheirAmpersandAndGiveTheShortcut)
     close->Release();
 }
 
+void pumpMessages(int times)
+{
+    MSG msg;
+    for (int i = 0; i < times; ++i) {
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
+            DispatchMessageW(&msg);
+        Sleep(5);
+    }
+}
+
+TEST_F(AccessibilityTest, TheDefaultActionPressesAButtonFromTheMessageLoop)
+{
+    IAccessible* start = find(root, "Spiel starten");
+    ASSERT_NE(start, nullptr);
+    EXPECT_EQ(text(start, CHILDID_SELF, &IAccessible::get_accDefaultAction), "Drücken");
+    ASSERT_EQ(start->accDoDefaultAction(id(CHILDID_SELF)), S_OK);
+    // Not within the call: a click may open a modal box.
+    EXPECT_TRUE(form.Button1->enabled());
+    pumpMessages(20);
+    EXPECT_FALSE(form.Button1->enabled()) << "the game has started";
+    EXPECT_EQ(start->accDoDefaultAction(id(CHILDID_SELF)), E_FAIL) << "a disabled button";
+    start->Release();
+    EXPECT_EQ(text(board, 47, &IAccessible::get_accDefaultAction), "");
+    EXPECT_EQ(board->accDoDefaultAction(id(47)), DISP_E_MEMBERNOTFOUND);
+}
+
 TEST_F(AccessibilityTest, FocusIsTheCursorsCellWhileTheBoardHasIt)
 {
     VARIANT f;
@@ -347,12 +373,7 @@ TEST_F(AccessibilityTest, EventsNameTheirObjectsSoThatAClientFindsThem)
     tree->shown(*form.Label1);
     form.Edit2->setText("1");
     tree->changed(*form.Edit2, ui::Property::Caption);
-    MSG msg;
-    for (int i = 0; i < 20; ++i) {
-        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
-            DispatchMessageW(&msg);
-        Sleep(5);
-    }
+    pumpMessages(20);
     UnhookWinEvent(hook);
     const std::vector<std::string> expected = {
         std::to_string(EVENT_OBJECT_FOCUS) + " Zeile 1, Spalte 1",
