@@ -5,6 +5,7 @@
 //   a11y_probe controls      the same without the cells
 //   a11y_probe cell K        the board's cell K
 //   a11y_probe focus         the object with the focus, followed down
+//   a11y_probe point X Y     the object at a point of the screen
 //   a11y_probe events FILE   focus, state, text and show events as they come,
 //                            until FILE exists
 // Exit status 0, or 1 with a line {"error": ...} when something fails.
@@ -321,7 +322,7 @@ void events(HWND form, const char* stopFile)
 int main(int argc, char** argv)
 {
     if (argc < 2)
-        fail("usage: a11y_probe tree | controls | cell K | focus | events STOPFILE");
+        fail("usage: a11y_probe tree | controls | cell K | focus | point X Y | events STOPFILE");
     const std::string mode = argv[1];
     if (FAILED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)))
         fail("CoInitializeEx");
@@ -341,6 +342,18 @@ int main(int argc, char** argv)
             table->Release();
         } else if (mode == "focus") {
             focus(root);
+        } else if (mode == "point" && argc > 3) {
+            POINT p { std::atol(argv[2]), std::atol(argv[3]) };
+            IAccessible* at = nullptr;
+            VARIANT child;
+            VariantInit(&child);
+            const HRESULT hr = AccessibleObjectFromPoint(p, &at, &child);
+            if (hr != S_OK || !at)
+                fail("AccessibleObjectFromPoint", hr);
+            const LONG id = child.vt == VT_I4 ? child.lVal : CHILDID_SELF;
+            emit("{\"point\": " + std::to_string(id) + ", " + fields(read(at, id)) + "}");
+            VariantClear(&child);
+            at->Release();
         } else {
             fail("unknown mode " + mode);
         }

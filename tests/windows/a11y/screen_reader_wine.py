@@ -61,6 +61,9 @@ class Reader:
     def focus(self):
         return self.run("focus")[0]
 
+    def at(self, x, y):
+        return self.run("point", str(x), str(y))[0]
+
 
 def one(objects, role, name):
     found = [o for o in objects if o["role"] == role and o["name"] == name]
@@ -168,6 +171,11 @@ def screen_reader(program, work, shots, _linux_program):
         reader = Reader(xs, WineGame.probe_program)
         with WineGame(xs, program, work, shots, at_layout_size=False) as g:
             check_tree(reader.run("tree", timeout=240), g.window)
+            # As a screen reader follows the mouse.
+            x, y, w, h = reader.cell(1000)["rect"]
+            at = reader.at(x + w // 2, y + h // 2)
+            expect((at["role"], at["name"]) == (ROLE_CELL, spoken_name(1000)),
+                   "the object under the mouse at cell 1000", spoken_name(1000), at)
             listener = Listener(xs, WineGame.probe_program, work)
             try:
                 # Keys only: start, Tab to the board, move, shoot.
