@@ -78,6 +78,21 @@ Handle makeTemporary(const std::wstring& target, std::wstring& tempPath)
 
 enum class Outcome { Done, TryInPlace, Refused };
 
+// A new file where no temporary one can be made beside it, as when the
+// longer name would pass the system's limit: there is no old game to lose.
+Outcome writeNew(const std::wstring& target, std::string_view bytes)
+{
+    Handle file(::CreateFileW(
+        target.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file.valid())
+        return Outcome::Refused;
+    if (writeAll(file.get(), bytes) && ::FlushFileBuffers(file.get()))
+        return Outcome::Done;
+    file.close();
+    ::DeleteFileW(target.c_str());
+    return Outcome::Refused;
+}
+
 // The old file stays whole until the new one is complete on disk.
 // ReplaceFileW gives the new file the old one's ACL and attributes; the
 // attributes are set beforehand too, as not every ReplaceFileW merges them.
@@ -85,10 +100,17 @@ enum class Outcome { Done, TryInPlace, Refused };
 Outcome replace(const std::wstring& target, const DWORD* attributes, std::string_view bytes)
 {
     const bool exists = attributes != nullptr;
+    // A program that holds the file open and lets nobody rename it leaves
+    // ReplaceFileW nothing to do; Wine's would leave an empty file behind.
+    if (exists
+        && !Handle(::CreateFileW(target.c_str(), DELETE, kShareAll, nullptr, OPEN_EXISTING,
+                       FILE_ATTRIBUTE_NORMAL, nullptr))
+                .valid())
+        return Outcome::TryInPlace;
     std::wstring tempPath;
     Handle temp = makeTemporary(target, tempPath);
     if (!temp.valid())
-        return exists ? Outcome::TryInPlace : Outcome::Refused;
+        return exists ? Outcome::TryInPlace : writeNew(target, bytes);
     const auto discard = [&](Outcome outcome) {
         temp.close();
         ::DeleteFileW(tempPath.c_str());
@@ -112,11 +134,12 @@ Outcome replace(const std::wstring& target, const DWORD* attributes, std::string
         : discard(Outcome::Refused);
 }
 
-// The whole of from into a new file at to, synced.
+// The whole of from into a new file at to, synced. A file already there,
+// an old game kept aside by a save that failed among them, is left alone.
 bool copyInto(HANDLE from, const std::wstring& to)
 {
     Handle out(::CreateFileW(
-        to.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+        to.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!out.valid())
         return false;
     bool ok = seek(from, 0);

@@ -9,7 +9,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 out=${1:-build-windows}
 shift || true
-scripts/build-windows.sh "$out" >/dev/null
+scripts/build-windows.sh "$out"
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/tovrandel-wine-XXXXXX")
 xvfb_pid=
@@ -17,6 +17,8 @@ export WINEPREFIX=$work/prefix WINEARCH=win64 WINEDEBUG=-all
 # Wine then offers to install neither .NET nor Gecko, and writes no menu
 # entries of the Start menu onto the Linux desktop.
 export WINEDLLOVERRIDES='mscoree,mshtml=;winemenubuilder.exe=d'
+# Central European time, so that local time and UTC differ for the clock's test.
+export TZ='CET-1CEST,M3.5.0,M10.5.0/3'
 cleanup() {
   wineserver -k 2>/dev/null || true # the server of this prefix only
   if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi

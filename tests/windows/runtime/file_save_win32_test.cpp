@@ -95,16 +95,21 @@ protected:
     testing_support::TempDir dir_;
 };
 
-TEST_F(FileSaveWin32Test, NewFilesOfEveryNameHoldTheBytesAndNothingIsLeftBeside)
+// The longest name leaves no room for a temporary name beside it; saved
+// again, it is written in place, with no room for a copy's name either.
+TEST_F(FileSaveWin32Test, FilesOfEveryNameHoldTheBytesAndNothingIsLeftBeside)
 {
-    for (const std::string name : { "spiel.txt", "Spielstand äöüß.txt", "Ärger € ŝ.txt" }) {
+    for (const std::string& name : { std::string("spiel.txt"), std::string("Spielstand äöüß.txt"),
+             std::string("Ärger € ŝ.txt"), std::string(251, 'x') + ".txt" }) {
         SCOPED_TRACE(name);
         const std::string path = file(name);
-        runtime::saveFile(path, "neu\r\n\xF6\r\n");
-        EXPECT_EQ(bytesOf(path), "neu\r\n\xF6\r\n");
-        EXPECT_TRUE(runtime::fileExists(path));
-        EXPECT_EQ(runtime::readTextFile(path, 10, 100), (std::vector<std::string> { "neu", "ö" }));
-        EXPECT_EQ(names(), std::vector<std::string> { name });
+        for (const std::string bytes : { "neu\r\n\xF6\r\n", "neuer\r\n\xF6\r\n" }) {
+            runtime::saveFile(path, bytes);
+            EXPECT_EQ(bytesOf(path), bytes);
+            EXPECT_TRUE(runtime::fileExists(path));
+            EXPECT_EQ(runtime::readTextFile(path, 1, 100).at(0), bytes.substr(0, bytes.find('\r')));
+            EXPECT_EQ(names(), std::vector<std::string> { name });
+        }
         ASSERT_TRUE(::DeleteFileW(wide(path).c_str()));
     }
 }
@@ -140,6 +145,56 @@ TEST_F(FileSaveWin32Test, AFileOfSeveralNamesIsWrittenInPlaceForAllOfThem)
     }
 }
 
+// Another program that has the file open and lets others write it but not
+// rename it: ReplaceFileW cannot, so the bytes go into the file itself; one
+// that lets nobody write it keeps it as it is.
+TEST_F(FileSaveWin32Test, AFileHeldOpenByAnotherProgramIsWrittenInPlaceOrNotAtAll)
+{
+    const std::string path = file("spiel.txt");
+    putBytes(path, "alt\r\n");
+    const std::uint64_t before = fileIdOf(path);
+    {
+        const Handle viewer(
+            ::CreateFileW(wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+        ASSERT_TRUE(viewer.valid());
+        runtime::saveFile(path, "neu\r\n");
+        EXPECT_EQ(bytesOf(path), "neu\r\n");
+        EXPECT_EQ(fileIdOf(path), before);
+        EXPECT_EQ(names(), std::vector<std::string> { "spiel.txt" });
+    }
+    const Handle keeper(::CreateFileW(wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    ASSERT_TRUE(keeper.valid());
+    EXPECT_EQ(errorOf([&] { runtime::saveFile(path, "neuer\r\n"); }),
+        "Datei " + path + " kann nicht erstellt werden");
+    EXPECT_EQ(bytesOf(path), "neu\r\n");
+    EXPECT_EQ(names(), std::vector<std::string> { "spiel.txt" });
+}
+
+// Where a copy beside the file is there already, from a save that failed,
+// the old game is kept aside in the user's local data until the new one is
+// on disk, and the earlier copy stays.
+TEST_F(FileSaveWin32Test, TheOldGameGoesAsideElsewhereWhenItCannotStayBeside)
+{
+    const std::string path = file("spiel.txt");
+    putBytes(path, "alt\r\n");
+    ASSERT_TRUE(::CreateHardLinkW(wide(file("zweiter.txt")).c_str(), wide(path).c_str(), nullptr));
+    putBytes(file("spiel.txt.sicherung"), "älter\r\n");
+    const testing_support::TempDir local;
+    wchar_t before[MAX_PATH] = L"";
+    const bool hadLocal = ::GetEnvironmentVariableW(L"LOCALAPPDATA", before, MAX_PATH) > 0;
+    ASSERT_TRUE(::SetEnvironmentVariableW(L"LOCALAPPDATA", local.path().wstring().c_str()));
+
+    runtime::saveFile(path, "neu\r\n");
+    ::SetEnvironmentVariableW(L"LOCALAPPDATA", hadLocal ? before : nullptr);
+    EXPECT_EQ(bytesOf(path), "neu\r\n");
+    EXPECT_EQ(bytesOf(file("zweiter.txt")), "neu\r\n");
+    EXPECT_EQ(
+        names(), (std::vector<std::string> { "spiel.txt", "spiel.txt.sicherung", "zweiter.txt" }));
+    EXPECT_TRUE(std::filesystem::is_empty(local.path() / "Tovrandel"));
+}
+
 TEST_F(FileSaveWin32Test, RefusedSavesLeaveEverythingAsItWas)
 {
     const std::string readOnly = file("schreibgeschützt.txt");
@@ -147,8 +202,8 @@ TEST_F(FileSaveWin32Test, RefusedSavesLeaveEverythingAsItWas)
     ASSERT_TRUE(::SetFileAttributesW(wide(readOnly).c_str(), FILE_ATTRIBUTE_READONLY));
     const std::string folder = file("Ordner");
     ASSERT_TRUE(::CreateDirectoryW(wide(folder).c_str(), nullptr));
-    for (const std::string& path :
-        { readOnly, folder, file("fehlt\\x.txt"), std::string(), file("kein \xFF utf8.txt") }) {
+    for (const std::string& path : { readOnly, folder, file("fehlt\\x.txt"), std::string(),
+             file("kein \xFF utf8.txt"), std::string("NUL"), file("NUL") }) {
         SCOPED_TRACE(path);
         EXPECT_EQ(errorOf([&] { runtime::saveFile(path, "neu\r\n"); }),
             "Datei " + path + " kann nicht erstellt werden");

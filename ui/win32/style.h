@@ -1,0 +1,33 @@
+#pragma once
+
+#include "ui/color.h"
+#include "ui/font.h"
+
+#include <string>
+#include <windows.h>
+
+namespace ui::win32 {
+
+// A colour as GDI paints it; symbolic ones from the desktop's scheme at the
+// moment of the call, unless the application pinned them or keeps the
+// highlight apart from colours it must not be mistaken for.
+COLORREF resolveColor(ui::Color color);
+// A solid brush of the colour, kept for the run.
+HBRUSH brushFor(COLORREF colour);
+inline HBRUSH brushFor(ui::Color color)
+{
+    return brushFor(resolveColor(color));
+}
+// Forgets the desktop's colours after the player changed the scheme.
+void forgetSystemColors();
+
+// Makes the font files in `folder` (*.ttf, *.otf) usable by this process
+// alone, for the faces the desktop lacks.
+void loadPrivateFonts(const std::wstring& folder);
+// The face GDI is asked for: the layout's own where installed, otherwise its
+// metric-compatible stand-in.
+std::wstring familyOf(const std::string& name);
+// The font at a pixel height (the character height), kept for the run.
+HFONT fontFor(const ui::Font& font);
+
+} // namespace ui::win32
