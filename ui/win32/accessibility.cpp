@@ -28,6 +28,60 @@ namespace {
 const IID kIAccessible
     = { 0x618736e0, 0x3c3d, 0x11cf, { 0x81, 0x0c, 0x00, 0xaa, 0x00, 0x38, 0x9b, 0x71 } };
 
+// COM and Active Accessibility, loaded when a screen reader first asks: a
+// game played without one does not load oleacc and oleaut32 at start-up
+// (about 9 ms and 0.6 MiB under Wine).
+struct ComLibraries {
+    decltype(&LresultFromObject) lresultFromObject = nullptr;
+    decltype(&CreateStdAccessibleObject) createStdAccessibleObject = nullptr;
+    decltype(&CoInitializeEx) coInitializeEx = nullptr;
+    decltype(&CoUninitialize) coUninitialize = nullptr;
+    decltype(&CoDisconnectObject) coDisconnectObject = nullptr;
+    decltype(&SysAllocStringLen) sysAllocStringLen = nullptr;
+
+    bool complete() const
+    {
+        return lresultFromObject && createStdAccessibleObject && coInitializeEx && coUninitialize
+            && coDisconnectObject && sysAllocStringLen;
+    }
+};
+
+template <class F> void bind(F& function, HMODULE library, const char* name)
+{
+    const FARPROC found = library ? GetProcAddress(library, name) : nullptr;
+    // Through the generic function type, which the compiler lets pass.
+    function = reinterpret_cast<F>(reinterpret_cast<void (*)()>(found));
+}
+
+// Null when the system lacks one of them.
+const ComLibraries* com()
+{
+    static const ComLibraries libraries = [] {
+        ComLibraries l;
+        // From the system folder only, never from beside the program.
+        const auto load = [](const wchar_t* name) {
+            return LoadLibraryExW(name, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+        };
+        const HMODULE oleacc = load(L"oleacc.dll");
+        const HMODULE ole32 = load(L"ole32.dll");
+        const HMODULE oleaut32 = load(L"oleaut32.dll");
+        bind(l.lresultFromObject, oleacc, "LresultFromObject");
+        bind(l.createStdAccessibleObject, oleacc, "CreateStdAccessibleObject");
+        bind(l.coInitializeEx, ole32, "CoInitializeEx");
+        bind(l.coUninitialize, ole32, "CoUninitialize");
+        bind(l.coDisconnectObject, ole32, "CoDisconnectObject");
+        bind(l.sysAllocStringLen, oleaut32, "SysAllocStringLen");
+        return l;
+    }();
+    return libraries.complete() ? &libraries : nullptr;
+}
+
+void clear(VARIANT* v)
+{
+    v->vt = VT_EMPTY;
+    v->llVal = 0;
+}
+
 std::wstring wide(const std::string& utf8)
 {
     if (utf8.empty())
@@ -86,7 +140,8 @@ HRESULT giveText(const std::string& utf8, BSTR* out)
     if (utf8.empty())
         return S_FALSE;
     const std::wstring w = wide(utf8);
-    *out = SysAllocStringLen(w.data(), UINT(w.size()));
+    // Only objects handed out by answer() are asked, so COM is loaded.
+    *out = com()->sysAllocStringLen(w.data(), UINT(w.size()));
     return *out ? S_OK : E_OUTOFMEMORY;
 }
 
@@ -473,7 +528,7 @@ public:
             return give(tree_->node(up), parent);
         // The form's client area lies in the form's window, which the
         // system describes.
-        return CreateStdAccessibleObject(
+        return com()->createStdAccessibleObject(
             tree_->formWindow, OBJID_WINDOW, IID_IDispatch, reinterpret_cast<void**>(parent));
     }
 
@@ -556,7 +611,7 @@ public:
     {
         if (!out)
             return E_POINTER;
-        VariantInit(out);
+        clear(out);
         if (!alive())
             return CO_E_OBJNOTCONNECTED;
         const FormAccessibility::Tree& tree = *tree_;
@@ -587,7 +642,7 @@ public:
     {
         if (!out)
             return E_POINTER;
-        VariantInit(out);
+        clear(out);
         return alive() ? S_FALSE : CO_E_OBJNOTCONNECTED;
     }
 
@@ -617,7 +672,7 @@ public:
     {
         if (!out)
             return E_POINTER;
-        VariantInit(out);
+        clear(out);
         FormAccessibility::Tree::Target t;
         if (HRESULT hr = target(start, t); hr != S_OK)
             return hr;
@@ -682,7 +737,7 @@ public:
     {
         if (!out)
             return E_POINTER;
-        VariantInit(out);
+        clear(out);
         if (!alive())
             return CO_E_OBJNOTCONNECTED;
         const FormAccessibility::Tree& tree = *tree_;
@@ -791,7 +846,7 @@ private:
     {
         if (!out)
             return E_POINTER;
-        VariantInit(out);
+        clear(out);
         FormAccessibility::Tree::Target t;
         if (HRESULT hr = target(child, t); hr != S_OK)
             return hr;
@@ -880,12 +935,12 @@ FormAccessibility::~FormAccessibility()
         if (!node)
             continue;
         // Screen readers that still hold one get "not connected" from now on.
-        CoDisconnectObject(node, 0);
+        com()->coDisconnectObject(node, 0);
         node->Release();
         node = nullptr;
     }
     if (tree.comStarted)
-        CoUninitialize();
+        com()->coUninitialize();
 }
 
 LRESULT FormAccessibility::answer(HWND hwnd, WPARAM wParam, LPARAM lParam)
@@ -903,14 +958,17 @@ LRESULT FormAccessibility::answer(HWND hwnd, WPARAM wParam, LPARAM lParam)
     // through this thread's message loop, never on another thread. Started
     // when a client first asks, so that a game without a screen reader does
     // not pay for it at start-up (about 2.5 ms under Wine).
+    const ComLibraries* libraries = com();
+    if (!libraries)
+        return 0;
     if (!tree.comStarted) {
-        const HRESULT hr = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+        const HRESULT hr = libraries->coInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
         if (FAILED(hr))
             return 0; // another apartment kind: calls would come on other threads
         tree.comStarted = true;
     }
     Node* node = tree.node(index);
-    const LRESULT result = LresultFromObject(kIAccessible, wParam, node);
+    const LRESULT result = libraries->lresultFromObject(kIAccessible, wParam, node);
     return result > 0 ? result : 0;
 }
 
