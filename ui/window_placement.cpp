@@ -6,12 +6,25 @@ namespace ui {
 
 Zoom fittingZoom(const ZoomRange& range, Size available, const std::function<Size(Zoom)>& outerSize)
 {
-    for (Zoom z(range); z.cell() > range.smallestCell; z = z.smaller()) {
+    return fittingZoom(Zoom(range), available, outerSize);
+}
+
+Zoom fittingZoom(Zoom largest, Size available, const std::function<Size(Zoom)>& outerSize)
+{
+    const ZoomRange& range = largest.range();
+    for (Zoom z = largest; z.cell() > range.smallestCell; z = z.smaller()) {
         const Size size = outerSize(z);
         if (size.width <= available.width && size.height <= available.height)
             return z;
     }
     return Zoom(range, range.smallestCell);
+}
+
+Zoom zoomForResolution(const ZoomRange& range, int dotsPerInch)
+{
+    constexpr int kLayoutResolution = 96;
+    const int dpi = dotsPerInch > 0 ? dotsPerInch : kLayoutResolution;
+    return Zoom(range, (2 * range.layoutCell * dpi + kLayoutResolution) / (2 * kLayoutResolution));
 }
 
 namespace {

@@ -12,6 +12,14 @@ namespace ui {
 // smallest zoom when none does.
 Zoom fittingZoom(
     const ZoomRange& range, Size available, const std::function<Size(Zoom)>& outerSize);
+// The same from `largest` down, for a screen whose resolution asks for more
+// than the layout's own size.
+Zoom fittingZoom(Zoom largest, Size available, const std::function<Size(Zoom)>& outerSize);
+
+// The zoom that shows the layout, made for 96 dots per inch, as large on a
+// screen of `dotsPerInch`: the nearest whole cell (halves upwards), within
+// the range.
+Zoom zoomForResolution(const ZoomRange& range, int dotsPerInch);
 
 // Where a window's frame goes: where it is when it lies inside the area,
 // otherwise moved as little as needed to lie inside it. Along an axis on

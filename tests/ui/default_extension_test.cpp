@@ -38,4 +38,27 @@ TEST(DefaultExtension, CompletesNamesWithoutARealExtension)
     EXPECT_EQ(ui::withDefaultExtension("/home/a/spiel", ""), "/home/a/spiel");
 }
 
+#ifdef _WIN32
+// Windows ends a folder with either slash and a drive with a colon: a dot in
+// a folder's name is no extension of the file.
+TEST(DefaultExtension, WindowsNamesEndTheirFoldersWithEitherSlash)
+{
+    struct Case {
+        const char* typed;
+        const char* chosen;
+    };
+    for (const Case& c : {
+             Case { "C:\\Spiele.alt\\spiel", "C:\\Spiele.alt\\spiel.txt" },
+             Case { "C:\\Spiele\\spiel.txt", "C:\\Spiele\\spiel.txt" },
+             Case { "C:/Spiele.alt/spiel", "C:/Spiele.alt/spiel.txt" },
+             Case { "D:spiel", "D:spiel.txt" },
+             Case { "\\\\server\\a.b\\Stand 22.12.2026", "\\\\server\\a.b\\Stand 22.12.2026.txt" },
+             Case { "C:\\Spiele\\", "C:\\Spiele\\" },
+         }) {
+        SCOPED_TRACE(c.typed);
+        EXPECT_EQ(ui::withDefaultExtension(c.typed, "txt"), c.chosen);
+    }
+}
+#endif
+
 } // namespace

@@ -116,6 +116,32 @@ TEST(WindowPlacement, TheLargestZoomThatFitsTheFreeArea)
     EXPECT_TRUE(ui::fittingZoom({ 15, 15, 30 }, { 0, 0 }, layoutWindow).isLayout());
 }
 
+// A screen of higher resolution asks for larger cells; the free area may
+// still take fewer.
+TEST(WindowPlacement, TheResolutionsZoomAsFarAsTheFreeAreaTakesIt)
+{
+    struct Case {
+        int dotsPerInch;
+        int wanted;
+        ui::Size available;
+        int fitted;
+    };
+    const std::vector<Case> cases = {
+        { 96, 15, { 1920, 1032 }, 15 }, { 0, 15, { 1920, 1032 }, 15 }, // unknown: the layout's own
+        { 120, 19, { 2560, 1400 }, 19 }, // 18.75 rounds up
+        { 144, 23, { 2880, 1760 }, 23 }, // 22.5: halves upwards
+        { 144, 23, { 1920, 1032 }, 19 }, // at 150 % on a small screen
+        { 192, 30, { 3840, 2110 }, 30 }, { 288, 30, { 5760, 3200 }, 30 }, // never beyond the range
+        { 72, 12, { 1920, 1032 }, 12 }, // nor below it
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dotsPerInch);
+        const Zoom wanted = ui::zoomForResolution(kRange, c.dotsPerInch);
+        EXPECT_EQ(wanted.cell(), c.wanted);
+        EXPECT_EQ(ui::fittingZoom(wanted, c.available, layoutWindow).cell(), c.fitted);
+    }
+}
+
 TEST(WindowPlacement, MovedAsLittleAsNeededToLieInside)
 {
     struct Case {

@@ -19,6 +19,7 @@
 #include "ui/win32/glyphs.h"
 #include "ui/win32/style.h"
 #include "ui/win32/text.h"
+#include "ui/window_placement.h"
 #include "ui/zoom.h"
 
 #include <algorithm>
@@ -238,6 +239,18 @@ public:
     void finish();
     void show();
 
+    // Picks the largest zoom up to what the screen's resolution asks for at
+    // which the framed window fits the monitor's free area.
+    void chooseZoom();
+    // Shows every control at `zoom`, sizes the frame to it and keeps it
+    // inside the free area.
+    void showAt(ui::Zoom zoom);
+    // The zoom keys: one cell size up while the window still fits, down,
+    // and back to the fitted one.
+    void zoomIn();
+    void zoomOut();
+    void zoomToFit();
+
     // A click of a button or menu command, and where the focus goes when
     // the click disabled the control that had it.
     void click(ui::Control& control, HWND window, bool byKeyboard);
@@ -254,11 +267,16 @@ public:
 private:
     void collectStops(const ui::Control& parent, std::vector<WindowPeer*>& stops) const;
     void menuCommand(UINT id);
+    ui::Size outerSize(ui::Zoom zoom) const;
+    ui::Rect workArea() const;
+    bool fits(ui::Zoom zoom) const;
     bool accessKey(wchar_t key);
 
     ui::Form& form_;
     HICON icon_;
     ui::Zoom zoom_;
+    ui::Zoom fitted_;
+    UINT dpi_ = 96;
     HMENU menu_ = nullptr;
     HWND tooltips_ = nullptr;
     HWND lastFocus_ = nullptr;
@@ -526,7 +544,15 @@ void WindowPeer::paint()
     }
     // Drawn aside and put on the screen at once, so that nothing flickers.
     HDC dc = CreateCompatibleDC(screen);
-    HBITMAP bitmap = CreateCompatibleBitmap(screen, w, h);
+    BITMAPINFO info {};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = w;
+    info.bmiHeader.biHeight = -h;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
     HGDIOBJ oldBitmap = SelectObject(dc, bitmap);
     SetViewportOrgEx(dc, -area.left, -area.top, nullptr);
     paintBackground(dc, area);
@@ -581,8 +607,7 @@ public:
 
 // A group box: the native frame and caption, with the graphic children (a
 // board's cells and labels) painted over it in the same paint. A disabled
-// box takes no input but keeps its look, so its window stays enabled and
-// input is refused on the way in.
+// box takes no input, nor does anything in it, but keeps its look.
 class GroupBoxPeer : public WindowPeer, public ui::CellGrid::Observer {
 public:
     using WindowPeer::WindowPeer;
@@ -603,7 +628,6 @@ public:
     {
         return control_.cellGrid() && control_.tabOrder() >= 0 && control_.reachable();
     }
-    void syncEnabled() override { }
 
     bool handle(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) override
     {
@@ -1120,10 +1144,116 @@ void FormPeer::create(HWND)
 
 void FormPeer::syncBounds()
 {
-    // The frame's place and size, as the layout gives them at 96 dpi.
-    const ui::Rect r = zoom_.toPixels(form_.bounds());
-    SetWindowPos(hwnd_, nullptr, form_.left(), form_.top(), r.width, r.height,
-        SWP_NOZORDER | SWP_NOACTIVATE);
+    // The frame's place as the layout gives it, then inside the free area.
+    SetWindowPos(hwnd_, nullptr, form_.left(), form_.top(), 0, 0,
+        SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOSIZE);
+    showAt(zoom_);
+}
+
+namespace {
+
+// Windows 10's own functions for a window's resolution, where it has them.
+UINT resolutionOf(HWND hwnd)
+{
+    using Fn = UINT(WINAPI*)(HWND);
+    static const Fn get = reinterpret_cast<Fn>(reinterpret_cast<void*>(
+        GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetDpiForWindow")));
+    const UINT dpi = get ? get(hwnd) : 0;
+    return dpi ? dpi : 96;
+}
+
+RECT framed(RECT client, DWORD style, DWORD exStyle, UINT dpi)
+{
+    using Fn = BOOL(WINAPI*)(RECT*, DWORD, BOOL, DWORD, UINT);
+    static const Fn adjust = reinterpret_cast<Fn>(reinterpret_cast<void*>(
+        GetProcAddress(GetModuleHandleW(L"user32.dll"), "AdjustWindowRectExForDpi")));
+    if (!adjust || !adjust(&client, style, TRUE, exStyle, dpi))
+        AdjustWindowRectEx(&client, style, TRUE, exStyle);
+    return client;
+}
+
+} // namespace
+
+ui::Size FormPeer::outerSize(ui::Zoom zoom) const
+{
+    // The layout's frame, and never less than its client area needs with
+    // this desktop's frame and menu bar round it.
+    const int clientWidth = form_.clientWidth() > 0 ? form_.clientWidth() : form_.width();
+    const int clientHeight = form_.clientHeight() > 0 ? form_.clientHeight() : form_.height();
+    const RECT outer = framed({ 0, 0, zoom.toPixels(clientWidth), zoom.toPixels(clientHeight) },
+        DWORD(GetWindowLongPtrW(hwnd_, GWL_STYLE)), DWORD(GetWindowLongPtrW(hwnd_, GWL_EXSTYLE)),
+        dpi_);
+    return { std::max(zoom.toPixels(form_.width()), int(outer.right - outer.left)),
+        std::max(zoom.toPixels(form_.height()), int(outer.bottom - outer.top)) };
+}
+
+ui::Rect FormPeer::workArea() const
+{
+    MONITORINFO info {};
+    info.cbSize = sizeof info;
+    if (!GetMonitorInfoW(MonitorFromWindow(hwnd_, MONITOR_DEFAULTTONEAREST), &info))
+        return { 0, 0, INT_MAX / 2, INT_MAX / 2 };
+    const RECT& r = info.rcWork;
+    return { r.left, r.top, r.right - r.left, r.bottom - r.top };
+}
+
+bool FormPeer::fits(ui::Zoom zoom) const
+{
+    const ui::Size size = outerSize(zoom);
+    const ui::Rect area = workArea();
+    return size.width <= area.width && size.height <= area.height;
+}
+
+void FormPeer::chooseZoom()
+{
+    dpi_ = resolutionOf(hwnd_);
+    const ui::Rect area = workArea();
+    fitted_ = ui::fittingZoom(ui::zoomForResolution(form_.zoomRange(), int(dpi_)),
+        { area.width, area.height }, [this](ui::Zoom z) { return outerSize(z); });
+    zoom_ = fitted_;
+}
+
+void FormPeer::showAt(ui::Zoom zoom)
+{
+    if (zoom != zoom_) {
+        zoom_ = zoom;
+        // Every window at its new place and font; what they paint follows.
+        std::vector<ui::Control*> all { &form_ };
+        for (std::size_t i = 0; i < all.size(); ++i)
+            for (ui::Control* child : all[i]->children())
+                all.push_back(child);
+        for (ui::Control* c : all)
+            if (auto* peer = dynamic_cast<WindowPeer*>(c->peer()); peer && peer != this) {
+                peer->syncFont();
+                peer->syncBounds();
+            }
+        RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+    }
+    const ui::Size size = outerSize(zoom_);
+    RECT now;
+    GetWindowRect(hwnd_, &now);
+    const ui::Point at
+        = ui::placeInside({ now.left, now.top, size.width, size.height }, workArea());
+    SetWindowPos(
+        hwnd_, nullptr, at.x, at.y, size.width, size.height, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void FormPeer::zoomIn()
+{
+    const ui::Zoom next = zoom_.larger();
+    // Only while the framed window at the next size still fits.
+    if (next != zoom_ && fits(next))
+        showAt(next);
+}
+
+void FormPeer::zoomOut()
+{
+    showAt(zoom_.smaller());
+}
+
+void FormPeer::zoomToFit()
+{
+    showAt(fitted_);
 }
 
 void FormPeer::buildMenu()
@@ -1160,6 +1290,7 @@ void FormPeer::setFocusCues(bool shown)
     // Every window of the form is told itself: not every desktop passes the
     // state on from the top.
     const WPARAM state = MAKEWPARAM(shown ? UIS_CLEAR : UIS_SET, UISF_HIDEFOCUS | UISF_HIDEACCEL);
+    SendMessageW(hwnd_, WM_CHANGEUISTATE, state, 0);
     for (const auto& [window, peer] : peersByWindow)
         if (&peer->form() == this)
             SendMessageW(window, WM_UPDATEUISTATE, state, 0);
@@ -1341,6 +1472,21 @@ bool FormPeer::preTranslate(const MSG& msg)
             if (focused && focused != this)
                 showFocusCues();
             return false;
+        case VK_OEM_PLUS:
+        case VK_ADD:
+        case VK_OEM_MINUS:
+        case VK_SUBTRACT:
+        case '0':
+        case VK_NUMPAD0:
+            if (!ctrl || alt)
+                return false;
+            if (msg.wParam == VK_OEM_PLUS || msg.wParam == VK_ADD)
+                zoomIn();
+            else if (msg.wParam == VK_OEM_MINUS || msg.wParam == VK_SUBTRACT)
+                zoomOut();
+            else
+                zoomToFit();
+            return true;
         default:
             return false;
         }
@@ -1378,6 +1524,19 @@ bool FormPeer::handle(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result)
             return true;
         }
         break;
+    case WM_DPICHANGED: {
+        // Another monitor or resolution: where the desktop suggests, fitted
+        // again, cells square and whole.
+        const RECT* suggested = reinterpret_cast<const RECT*>(lParam);
+        SetWindowPos(hwnd_, nullptr, suggested->left, suggested->top, 0, 0,
+            SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOSIZE);
+        const ui::Zoom before = zoom_;
+        chooseZoom();
+        zoom_ = before;
+        showAt(fitted_);
+        result = 0;
+        return true;
+    }
     case WM_SYSCOLORCHANGE:
     case WM_SETTINGCHANGE:
         forgetSystemColors();
@@ -1407,11 +1566,14 @@ HWND realise(ui::Form& form, HICON icon)
     FormPeer* raw = peer.get();
     raw->create(nullptr);
     form.setPeer(std::move(peer));
-    raw->syncAll();
     raw->buildMenu();
+    // On the monitor of its place, at the zoom that fits there, before any
+    // control is made, so that each is made at its size.
+    SetWindowPos(raw->hwnd(), nullptr, form.left(), form.top(), 0, 0,
+        SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOSIZE);
+    raw->chooseZoom();
+    raw->syncAll();
     realiseChildren(form, raw->hwnd(), *raw);
-    // The menu bar took room from the client area; the frame keeps its size.
-    raw->syncBounds();
     raw->finish();
     return raw->hwnd();
 }

@@ -37,6 +37,19 @@ COLORREF systemColor(ui::SystemColor color)
     return 0;
 }
 
+// Whether a desktop colour looks like another colour among those the
+// application keeps apart.
+bool passesForAnother(COLORREF colour, ui::SystemColor self)
+{
+    for (ui::Color other : ui::Application::instance().highlightUnlike()) {
+        if (other.isSystem() && other.systemColor() == self)
+            continue;
+        if ((other.isSystem() ? systemColor(other.systemColor()) : fromRgb(other)) == colour)
+            return true;
+    }
+    return colour == ui::win32::resolveColor(ui::clHighlight);
+}
+
 } // namespace
 
 COLORREF resolveColor(ui::Color color)
@@ -45,10 +58,17 @@ COLORREF resolveColor(ui::Color color)
         return fromRgb(color);
     const ui::Application& app = ui::Application::instance();
     const ui::SystemColor which = color.systemColor();
-    if (const std::optional<ui::Color> pinned = app.pinnedSystemColor(which))
-        return resolveColor(*pinned);
-    if (which != ui::SystemColor::Highlight)
-        return systemColor(which);
+    if (which != ui::SystemColor::Highlight) {
+        // Windows names every colour of the scheme, and its players know
+        // them: a colour the application pinned stands in only where the
+        // desktop's own would pass for another one a cell can have (the
+        // classic scheme's black window frame for a settled miss).
+        const COLORREF own = systemColor(which);
+        if (const std::optional<ui::Color> pinned = app.pinnedSystemColor(which))
+            if (passesForAnother(own, which))
+                return resolveColor(*pinned);
+        return own;
+    }
     if (!highlightKnown) {
         highlight = systemColor(which);
         // An unshot cell must not pass for a shot one.
@@ -148,7 +168,7 @@ HFONT fontFor(const ui::Font& font)
     lf.lfItalic = font.italic;
     lf.lfCharSet = DEFAULT_CHARSET;
     lf.lfOutPrecision = OUT_TT_PRECIS;
-    lf.lfQuality = CLEARTYPE_QUALITY;
+    lf.lfQuality = ANTIALIASED_QUALITY;
     lstrcpynW(lf.lfFaceName, familyOf(font.name).c_str(), LF_FACESIZE);
     HFONT made = CreateFontIndirectW(&lf);
     fonts.emplace(key, made);
