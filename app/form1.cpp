@@ -1,5 +1,6 @@
 #include "app/form1.h"
 
+#include "app/counter_start.h"
 #include "board/cell_index.h"
 
 #include <utility>
@@ -41,9 +42,10 @@ ui::Label* statusLabel(TForm1& form, const char* name, ui::Rect bounds, const ch
     return label;
 }
 
-ui::Edit* counter(TForm1& form, const char* name, int left, int top, const char* text, int tabOrder)
+ui::Edit* counter(TForm1& form, const char* name, int left, int top, std::string text, int tabOrder)
 {
-    auto* edit = place<ui::Edit>(form, form.GroupBox2, name, { left, top, 105, 21 }, text);
+    auto* edit
+        = place<ui::Edit>(form, form.GroupBox2, name, { left, top, 105, 21 }, std::move(text));
     edit->setReadOnly(true);
     edit->setTabOrder(tabOrder);
     return edit;
@@ -96,12 +98,12 @@ void TForm1::applyStoredLayout()
 
     Label1 = statusLabel(*this, "Label1", { 16, 48, 63, 26 }, "Treffer!", ui::clGreen, false);
     Label2 = statusLabel(*this, "Label2", { 144, 48, 84, 26 }, "Daneben!", ui::clMaroon, false);
-    Edit1 = counter(*this, "Edit1", 16, 176, "0", 2);
-    Edit2 = counter(*this, "Edit2", 16, 112, "0", 0);
+    Edit1 = counter(*this, "Edit1", 16, 176, app::kNothingCounted, 2);
+    Edit2 = counter(*this, "Edit2", 16, 112, app::kNothingCounted, 0);
     Label3 = statusLabel(
         *this, "Label3", { 8, 16, 250, 26 }, "Du hast alle Schiffe versenkt!", ui::clOlive, false);
-    Edit3 = counter(*this, "Edit3", 144, 112, "0", 1);
-    Edit4 = counter(*this, "Edit4", 16, 240, "0", 4);
+    Edit3 = counter(*this, "Edit3", 144, 112, app::kNothingCounted, 1);
+    Edit4 = counter(*this, "Edit4", 16, 240, app::kNothingCounted, 4);
 
     StaticText1 = place<ui::StaticText>(*this, Panel1, "StaticText1", { 16, 8, 85, 36 }, "Spiel:");
     StaticText1->setFont(kTitleFont);
@@ -113,8 +115,8 @@ void TForm1::applyStoredLayout()
         = counterCaption(*this, "StaticText5", { 144, 224, 111, 17 }, "noch fehlende Schiffe:");
     StaticText6 = counterCaption(*this, "StaticText6", { 16, 160, 102, 17 }, "Versuche insgesamt:");
 
-    Edit5 = counter(*this, "Edit5", 144, 240, "10", 5);
-    Edit6 = counter(*this, "Edit6", 144, 176, "2025", 3);
+    Edit5 = counter(*this, "Edit5", 144, 240, app::shipsMissingAtStart(), 5);
+    Edit6 = counter(*this, "Edit6", 144, 176, app::cellsLeftAtStart(), 3);
     StaticText7 = counterCaption(*this, "StaticText7", { 144, 160, 78, 17 }, "restliche Felder:");
 
     // A screen reader names each counter by the caption above it.

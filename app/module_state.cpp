@@ -4,7 +4,7 @@ std::array<ui::Shape*, board::kCellCount> PlayerGrid {};
 std::array<ui::Label*, board::kSide> ColumnLabels {};
 std::array<ui::Shape*, board::kCellCount> FleetGrid {};
 std::array<ui::Label*, board::kSide> RowLabels {};
-std::array<int, 10> ShipAfloat {};
+std::array<int, fleet::kShipCount> ShipAfloat {};
 int LastShot = 0;
 int FleetShot = 0;
 std::string CurrentFileName;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "board/cell_index.h"
+#include "fleet/afloat_colors.h"
 #include "ui/label.h"
 #include "ui/shape.h"
 
@@ -20,7 +21,7 @@ extern std::array<ui::Label*, board::kSide> RowLabels;
 
 // One flag per ship colour, in the order of fleet::kAfloatColors: 1 while that
 // ship has not been reported sunk.
-extern std::array<int, 10> ShipAfloat;
+extern std::array<int, fleet::kShipCount> ShipAfloat;
 
 // The previous shot's cell on the player grid, and the cell through which a
 // shot reaches the fleet grid; after every shot both name the same cell.

@@ -1,3 +1,4 @@
+#include "app/counter_start.h"
 #include "app/form1.h"
 #include "app/module_state.h"
 
@@ -6,12 +7,12 @@
 // depend on them.
 void TForm1::Button2Click(ui::Control*)
 {
-    Edit1->setText("0");
-    Edit2->setText("0");
-    Edit3->setText("0");
-    Edit4->setText("0");
-    Edit5->setText("10");
-    Edit6->setText("2025");
+    Edit1->setText(app::kNothingCounted);
+    Edit2->setText(app::kNothingCounted);
+    Edit3->setText(app::kNothingCounted);
+    Edit4->setText(app::kNothingCounted);
+    Edit5->setText(app::shipsMissingAtStart());
+    Edit6->setText(app::cellsLeftAtStart());
 
     GroupBox3->setEnabled(false);
 

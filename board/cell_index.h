@@ -5,10 +5,6 @@ namespace board {
 inline constexpr int kSide = 45;
 inline constexpr int kCellCount = kSide * kSide; // 2025
 
-constexpr int cellIndex(int row, int column)
-{
-    return row * kSide + column;
-}
 constexpr int rowOf(int k)
 {
     return k / kSide;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "fleet/afloat_colors.h"
 #include "ui/color.h"
 
 #include <array>
@@ -24,23 +25,31 @@ inline constexpr std::array<CellColor, 5> kPlayerVocabulary = { {
     { "schwarz", ui::clBlack },
 } };
 
-// Every colour a FleetGrid cell can take: water, the ten ships, a fresh hit.
+// The words for the ships' colours, in the order of fleet::kAfloatColors.
+inline constexpr std::array<std::string_view, fleet::kShipCount> kShipWords = {
+    "yellow",
+    "green",
+    "blue",
+    "white",
+    "red",
+    "purple",
+    "navy",
+    "lime",
+    "fuchsia",
+    "aqua",
+};
+
+// Every colour a FleetGrid cell can take: water, the ships, a fresh hit.
 // The two vocabularies share no word, so a word alone says which grid it
 // belongs to.
-inline constexpr std::array<CellColor, 12> kFleetVocabulary = { {
-    { "black", ui::clBlack },
-    { "yellow", ui::clYellow },
-    { "green", ui::clGreen },
-    { "blue", ui::clBlue },
-    { "white", ui::clWhite },
-    { "red", ui::clRed },
-    { "purple", ui::clPurple },
-    { "navy", ui::clNavy },
-    { "lime", ui::clLime },
-    { "fuchsia", ui::clFuchsia },
-    { "aqua", ui::clAqua },
-    { "gray", ui::clGray },
-} };
+inline constexpr auto kFleetVocabulary = [] {
+    std::array<CellColor, fleet::kShipCount + 2> vocabulary {};
+    vocabulary.front() = { "black", ui::clBlack };
+    for (std::size_t i = 0; i < fleet::kShipCount; ++i)
+        vocabulary[i + 1] = { kShipWords[i], fleet::kAfloatColors[i] };
+    vocabulary.back() = { "gray", ui::clGray };
+    return vocabulary;
+}();
 
 template <std::size_t N>
 constexpr std::array<ui::Color, N> colorsOf(const std::array<CellColor, N>& vocabulary)
@@ -52,7 +61,7 @@ constexpr std::array<ui::Color, N> colorsOf(const std::array<CellColor, N>& voca
 }
 
 inline constexpr std::array<ui::Color, 5> kPlayerColors = colorsOf(kPlayerVocabulary);
-inline constexpr std::array<ui::Color, 12> kFleetColors = colorsOf(kFleetVocabulary);
+inline constexpr auto kFleetColors = colorsOf(kFleetVocabulary);
 
 // The player colours of a shot cell; the desktop's highlight, which marks
 // an unshot one, must never look like any of them, and is shown as

@@ -3,12 +3,15 @@
 #include "ui/color.h"
 
 #include <array>
+#include <cstddef>
 
 namespace fleet {
 
-// The ship colour each ShipAfloat slot stands for, in the order the sinking
-// checks run.
-inline constexpr std::array<ui::Color, 10> kAfloatColors = {
+// The ships' colours, one per ship, in the order of their ShipAfloat flags,
+// which is also the order the sinking checks run in and a saved game's order
+// of fleet words. The one list of them: a ship is known everywhere by its
+// colour alone, and the ship table names each ship by its place here.
+inline constexpr std::array kAfloatColors = {
     ui::clYellow,
     ui::clGreen,
     ui::clBlue,
@@ -20,6 +23,10 @@ inline constexpr std::array<ui::Color, 10> kAfloatColors = {
     ui::clFuchsia,
     ui::clAqua,
 };
+
+// The fleet's size: one colour, one flag and one entry of the ship table per
+// ship.
+inline constexpr std::size_t kShipCount = kAfloatColors.size();
 
 // The ShipAfloat slot of a ship colour; -1 for any other colour.
 constexpr int afloatSlotOf(ui::Color c)

@@ -35,6 +35,6 @@ void TForm1::Button1Click(ui::Control*)
         const fleet::Ship& ship = fleet::kShipTable[i];
         const fleet::Placement& placed = (*plan)[i];
         for (int step : fleet::clearanceSet(ship.shipClass, placed.orientation).footprint())
-            FleetGrid[placed.start + step]->setBrushColor(ship.color);
+            FleetGrid[placed.start + step]->setBrushColor(ship.color());
     }
 }

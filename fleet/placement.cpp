@@ -15,7 +15,8 @@ constexpr bool staysOnBoard(ShipClass c, Orientation orientation)
     const auto cells = clearanceSet(c, orientation).cells();
     const int lowest = *std::min_element(cells.begin(), cells.end());
     const int highest = *std::max_element(cells.begin(), cells.end());
-    for (int draw = 0; draw < drawRange(c, orientation); ++draw) {
+    const int range = drawRange(c, orientation);
+    for (int draw = 0; draw < range; ++draw) {
         const auto start = startFromDraw(draw, c, orientation);
         if (start && (*start + lowest < 0 || *start + highest >= board::kCellCount))
             return false;
@@ -54,7 +55,8 @@ std::vector<int> clearStarts(
 {
     const ClearanceSet& set = clearanceSet(c, orientation);
     std::vector<int> clear;
-    for (int draw = 0; draw < drawRange(c, orientation); ++draw) {
+    const int range = drawRange(c, orientation);
+    for (int draw = 0; draw < range; ++draw) {
         const auto start = startFromDraw(draw, c, orientation);
         if (start && isClear(fleet, *start, set))
             clear.push_back(*start);
@@ -91,13 +93,14 @@ std::optional<Placement> placeShip(
     if (!start)
         return std::nullopt;
     for (int step : clearanceSet(ship.shipClass, orientation).footprint())
-        fleet[*start + step] = ship.color;
+        fleet[*start + step] = ship.color();
     return Placement { *start, orientation };
 }
 
-std::optional<std::array<Placement, 10>> planFleet(std::span<ui::Color, board::kCellCount> fleet)
+std::optional<std::array<Placement, kShipCount>> planFleet(
+    std::span<ui::Color, board::kCellCount> fleet)
 {
-    std::array<Placement, 10> plan;
+    std::array<Placement, kShipCount> plan;
     for (std::size_t i = 0; i < kShipTable.size(); ++i) {
         const auto placed = placeShip(fleet, kShipTable[i]);
         if (!placed)

@@ -11,12 +11,36 @@
 
 namespace fleet {
 
+// The last cell a clearance test ever reaches, one short of the board's last:
+// the ring's corner below and to the right of a ship started at the largest
+// draw.
+inline constexpr int kLastTestedCell = board::kCellCount - 2;
+
+// The largest index step of a clearance set: that corner of its ring.
+constexpr int farthestStep(const ClearanceSet& set)
+{
+    int farthest = 0;
+    for (int step : set.cells())
+        farthest = step > farthest ? step : farthest;
+    return farthest;
+}
+
 // Start draws are taken below this bound. Its largest draw needs no column fix
-// and, with the farthest cell of the clearance set, reaches cell 2023.
+// and, with the farthest cell of the clearance set, reaches kLastTestedCell:
+// 2022 - 45 x length for a vertical ship, 1934 - length for a horizontal one.
+// By class, then orientation, worked out once.
+inline constexpr auto kDrawRanges = [] {
+    std::array<std::array<int, 2>, kShipClasses.size()> ranges {};
+    for (ShipClass c : kShipClasses)
+        for (Orientation o : { Orientation::Horizontal, Orientation::Vertical })
+            ranges[std::size_t(c)][std::size_t(o)]
+                = kLastTestedCell + 1 - farthestStep(clearanceSet(c, o));
+    return ranges;
+}();
+
 constexpr int drawRange(ShipClass c, Orientation orientation)
 {
-    const int length = lengthOf(c);
-    return orientation == Orientation::Vertical ? 2022 - board::kSide * length : 1934 - length;
+    return kDrawRanges[std::size_t(c)][std::size_t(orientation)];
 }
 
 // The start cell a draw leads to, or nothing when the guard turns it away.
@@ -58,6 +82,7 @@ std::optional<Placement> placeShip(std::span<ui::Color, board::kCellCount> fleet
 
 // The whole ship table in order, painted onto fleet; nothing as soon as one
 // ship does not fit (fleet then holds the ships placed before it).
-std::optional<std::array<Placement, 10>> planFleet(std::span<ui::Color, board::kCellCount> fleet);
+std::optional<std::array<Placement, kShipCount>> planFleet(
+    std::span<ui::Color, board::kCellCount> fleet);
 
 } // namespace fleet

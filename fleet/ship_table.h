@@ -4,6 +4,7 @@
 #include "ui/color.h"
 
 #include <array>
+#include <cstddef>
 
 namespace fleet {
 
@@ -20,34 +21,40 @@ constexpr int lengthOf(ShipClass c)
 
 struct Ship {
     ShipClass shipClass;
-    ui::Color color; // the ship is known everywhere by this colour alone
-    int afloatSlot; // its flag in ShipAfloat
+    int afloatSlot; // its flag in ShipAfloat, and with it its colour
+
+    // The ship is known everywhere by this colour alone.
+    constexpr ui::Color color() const { return kAfloatColors[std::size_t(afloatSlot)]; }
 };
 
 // The fleet in placing order: the small ships first, the battleship last.
-inline constexpr std::array<Ship, 10> kShipTable = { {
-    { ShipClass::Submarine, ui::clYellow, 0 },
-    { ShipClass::Submarine, ui::clFuchsia, 8 },
-    { ShipClass::Submarine, ui::clPurple, 5 },
-    { ShipClass::Submarine, ui::clRed, 4 },
-    { ShipClass::Destroyer, ui::clNavy, 6 },
-    { ShipClass::Destroyer, ui::clAqua, 9 },
-    { ShipClass::Destroyer, ui::clBlue, 2 },
-    { ShipClass::Cruiser, ui::clGreen, 1 },
-    { ShipClass::Cruiser, ui::clLime, 7 },
-    { ShipClass::Battleship, ui::clWhite, 3 },
+inline constexpr std::array<Ship, kShipCount> kShipTable = { {
+    { ShipClass::Submarine, 0 }, // yellow
+    { ShipClass::Submarine, 8 }, // fuchsia
+    { ShipClass::Submarine, 5 }, // purple
+    { ShipClass::Submarine, 4 }, // red
+    { ShipClass::Destroyer, 6 }, // navy
+    { ShipClass::Destroyer, 9 }, // aqua
+    { ShipClass::Destroyer, 2 }, // blue
+    { ShipClass::Cruiser, 1 }, // green
+    { ShipClass::Cruiser, 7 }, // lime
+    { ShipClass::Battleship, 3 }, // white
 } };
 
-// The sinking checks find a ship by the colour behind its flag; both tables
-// must agree.
-constexpr bool slotsMatchColors()
+// Every flag, and so every colour, belongs to exactly one ship.
+constexpr bool everySlotOnce()
 {
+    std::array<int, kShipCount> ships {};
     for (const Ship& ship : kShipTable) {
-        if (kAfloatColors[ship.afloatSlot] != ship.color)
+        if (ship.afloatSlot < 0 || std::size_t(ship.afloatSlot) >= kShipCount)
             return false;
+        ++ships[std::size_t(ship.afloatSlot)];
     }
+    for (int n : ships)
+        if (n != 1)
+            return false;
     return true;
 }
-static_assert(slotsMatchColors());
+static_assert(everySlotOnce());
 
 } // namespace fleet

@@ -2,6 +2,7 @@
 
 #include "app/module_state.h"
 #include "fleet/afloat_colors.h"
+#include "fleet/ship_table.h"
 
 #include <algorithm>
 
@@ -11,10 +12,11 @@ namespace {
 
 // Whether colour c is left anywhere on FleetGrid but in the two cells the shot
 // turns gray or black. Ship cells lie close together, so the search starts
-// around the hit and usually ends within a few rows of it.
+// within the longest ship's length of rows around the hit and usually ends
+// there.
 bool occursElsewhere(ui::Color c, int hitCell, int settledCell)
 {
-    constexpr int kNear = 10 * board::kSide;
+    constexpr int kNear = fleet::lengthOf(fleet::ShipClass::Battleship) * board::kSide;
     const int from = std::max(0, hitCell - kNear);
     auto look = [&](int begin, int end) {
         for (int k = begin; k < end; ++k)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "fleet/afloat_colors.h"
+
 #include <array>
 
 namespace play {
@@ -8,7 +10,7 @@ namespace play {
 // colour on FleetGrid once a shot has been applied: the settled cell turned
 // black and a hit cell turned gray.
 struct FleetCensus {
-    std::array<bool, 10> present {};
+    std::array<bool, fleet::kShipCount> present {};
 };
 
 // settledCell is the fleet cell the shot's settling paints black (or -1),

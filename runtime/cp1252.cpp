@@ -71,13 +71,6 @@ void cp1252ToUtf8(std::string_view bytes, std::string& out)
         appendUtf8(out, toUnicode(static_cast<unsigned char>(*it)));
 }
 
-std::string cp1252ToUtf8(std::string_view bytes)
-{
-    std::string out;
-    cp1252ToUtf8(bytes, out);
-    return out;
-}
-
 std::string utf8ToCp1252(std::string_view text)
 {
     std::string out;

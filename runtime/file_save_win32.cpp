@@ -32,6 +32,29 @@ bool writeAll(HANDLE file, std::string_view bytes, std::size_t* written = nullpt
     return true;
 }
 
+win32::SaveFaults faults;
+
+// The game's bytes into the file being saved, where tests may make the disk
+// fail; copies kept aside are written with writeAll itself.
+bool writeGame(HANDLE file, std::string_view bytes, std::size_t* written = nullptr)
+{
+    if (faults.writeLimit >= 0 && bytes.size() > std::size_t(faults.writeLimit)) {
+        writeAll(file, bytes.substr(0, std::size_t(faults.writeLimit)), written);
+        ::SetLastError(ERROR_DISK_FULL);
+        return false;
+    }
+    return writeAll(file, bytes, written);
+}
+
+bool flushGame(HANDLE file)
+{
+    if (faults.flushFails) {
+        ::SetLastError(ERROR_IO_DEVICE);
+        return false;
+    }
+    return ::FlushFileBuffers(file);
+}
+
 bool seek(HANDLE file, std::uint64_t offset)
 {
     LARGE_INTEGER at;
@@ -86,7 +109,7 @@ Outcome writeNew(const std::wstring& target, std::string_view bytes)
         target.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file.valid())
         return Outcome::Refused;
-    if (writeAll(file.get(), bytes) && ::FlushFileBuffers(file.get()))
+    if (writeGame(file.get(), bytes) && flushGame(file.get()))
         return Outcome::Done;
     file.close();
     ::DeleteFileW(target.c_str());
@@ -116,7 +139,7 @@ Outcome replace(const std::wstring& target, const DWORD* attributes, std::string
         ::DeleteFileW(tempPath.c_str());
         return outcome;
     };
-    if (!writeAll(temp.get(), bytes) || !::FlushFileBuffers(temp.get()))
+    if (!writeGame(temp.get(), bytes) || !flushGame(temp.get()))
         return discard(exists && noRoom(::GetLastError()) ? Outcome::TryInPlace : Outcome::Refused);
     temp.close();
     constexpr DWORD kKept = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE
@@ -161,6 +184,13 @@ bool copyInto(HANDLE from, const std::wstring& to)
     return ok;
 }
 
+// A full name as the player knows it, without the prefix of long names.
+std::string shown(const std::wstring& name)
+{
+    const std::wstring_view prefix = L"\\\\?\\";
+    return win32::toUtf8(name.starts_with(prefix) ? name.substr(prefix.size()) : name);
+}
+
 // The old game, kept aside before its bytes are overwritten: beside the file,
 // or in the game's own folder of the user's local data where the file's
 // folder takes no new file or has no room. Gives the copy's name, shown to
@@ -170,7 +200,10 @@ bool keepAside(HANDLE file, const std::string& path, const std::wstring& target,
 {
     copy = target + kKeptAsideSuffix;
     if (copyInto(file, copy)) {
-        shownName = path + ".sicherung";
+        // Beside the name the player gave, or beside the file a link led to.
+        std::wstring given;
+        win32::toWide(path, given);
+        shownName = given == target ? path + ".sicherung" : shown(copy);
         return true;
     }
     wchar_t local[MAX_PATH];
@@ -184,7 +217,7 @@ bool keepAside(HANDLE file, const std::string& path, const std::wstring& target,
         + kKeptAsideSuffix;
     if (!copyInto(file, copy))
         return false;
-    shownName = win32::toUtf8(copy);
+    shownName = shown(copy);
     return true;
 }
 
@@ -213,7 +246,7 @@ void overwriteInPlace(const std::string& path, const std::wstring& target, std::
         cannotCreate(path);
     }
     std::size_t written = 0;
-    if (!seek(file.get(), 0) || !writeAll(file.get(), bytes, &written)
+    if (!seek(file.get(), 0) || !writeGame(file.get(), bytes, &written)
         || !cutAt(file.get(), bytes.size())) {
         if (written == 0) {
             cutAt(file.get(), std::uint64_t(oldSize.QuadPart));
@@ -225,7 +258,7 @@ void overwriteInPlace(const std::string& path, const std::wstring& target, std::
                 + " ist möglicherweise unvollständig. Der alte Spielstand liegt in " + shownCopy);
         throw FileError("Datei " + path + " ist möglicherweise unvollständig");
     }
-    if (!::FlushFileBuffers(file.get())) {
+    if (!flushGame(file.get())) {
         dropCopy();
         throw FileError("Datei " + path
             + " enthält den neuen Spielstand, ist aber vielleicht noch nicht sicher gespeichert");
@@ -233,7 +266,35 @@ void overwriteInPlace(const std::string& path, const std::wstring& target, std::
     dropCopy();
 }
 
+// The full name of the file a link leads to, which must exist.
+bool followLink(std::wstring& target)
+{
+    const Handle file(::CreateFileW(
+        target.c_str(), 0, kShareAll, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file.valid())
+        return false;
+    std::wstring name(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD n = ::GetFinalPathNameByHandleW(
+            file.get(), name.data(), DWORD(name.size()), FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+        if (n == 0)
+            return false;
+        if (n < name.size()) {
+            name.resize(n);
+            break;
+        }
+        name.resize(n);
+    }
+    target = std::move(name);
+    return true;
+}
+
 } // namespace
+
+void win32::setSaveFaultsForTesting(const SaveFaults& f)
+{
+    faults = f;
+}
 
 void saveFile(const std::string& path, std::string_view bytes)
 {
@@ -243,7 +304,15 @@ void saveFile(const std::string& path, std::string_view bytes)
     // Another save may replace the file while this one waits for the lock;
     // the lock is then on a file that has lost its name, and is taken again.
     for (int attempt = 0; attempt < 5; ++attempt) {
-        const DWORD attributes = ::GetFileAttributesW(target.c_str());
+        DWORD attributes = ::GetFileAttributesW(target.c_str());
+        // A symbolic link keeps its name for the file it leads to, which is
+        // the one replaced.
+        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT)
+            && !(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+            if (!followLink(target))
+                cannotCreate(path);
+            attributes = ::GetFileAttributesW(target.c_str());
+        }
         if (attributes == INVALID_FILE_ATTRIBUTES) {
             const DWORD error = ::GetLastError();
             if (error != ERROR_FILE_NOT_FOUND)

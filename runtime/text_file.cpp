@@ -64,8 +64,8 @@ void writeTextFile(const std::string& path, const std::vector<std::string>& line
     saveFile(path, bytes);
 }
 
-void readTextFile(const std::string& path, std::size_t maxLines, std::size_t maxBytes,
-    std::vector<std::string>& lines)
+void readTextFile(
+    const std::string& path, const TextFileLimits& limits, std::vector<std::string>& lines)
 {
     InputFile file(path);
 
@@ -86,6 +86,8 @@ void readTextFile(const std::string& path, std::size_t maxLines, std::size_t max
     bool inLine = false;
     std::size_t taken = 0;
     char buffer[16384];
+    const std::size_t maxLines = limits.maxLines;
+    const std::size_t maxBytes = limits.maxBytes;
     while (count < maxLines) {
         const std::ptrdiff_t n = file.read(buffer, sizeof buffer);
         if (n == 0)
@@ -139,14 +141,6 @@ void readTextFile(const std::string& path, std::size_t maxLines, std::size_t max
     if (inLine && count < maxLines)
         addLine(current, currentAscii);
     lines.resize(count);
-}
-
-std::vector<std::string> readTextFile(
-    const std::string& path, std::size_t maxLines, std::size_t maxBytes)
-{
-    std::vector<std::string> lines;
-    readTextFile(path, maxLines, maxBytes, lines);
-    return lines;
 }
 
 } // namespace runtime

@@ -14,18 +14,21 @@ namespace runtime {
 // refuses. Throws FileError "Datei %s kann nicht erstellt werden".
 void writeTextFile(const std::string& path, const std::vector<std::string>& lines);
 
-// Reads at most maxLines lines; CR LF, a lone LF and a lone CR each end one,
-// the last may lack its end. When those lines take more than maxBytes bytes
-// it gives no lines at all, however long any one of them is within that.
-// Never blocks on a FIFO and never reads more than it needs.
+// How much of a file a read takes: at most maxLines lines, and none at all
+// when those lines take more than maxBytes bytes.
+struct TextFileLimits {
+    std::size_t maxLines = 0;
+    std::size_t maxBytes = 0;
+};
+
+// Reads the file's lines into `lines`, reusing the storage of the lines
+// already there, within the limits; CR LF, a lone LF and a lone CR each end
+// one, the last may lack its end. Lines that take more than limits.maxBytes
+// give no lines at all, however long any one of them is within that. Never
+// blocks on a FIFO and never reads more than it needs.
 // Throws FileError "Datei %s kann nicht geöffnet werden" when the file
-// cannot be opened.
-std::vector<std::string> readTextFile(
-    const std::string& path, std::size_t maxLines, std::size_t maxBytes);
-// The same into `lines`, reusing the storage of the lines already there.
-// Nothing changes when the file cannot be opened; a read error leaves no
-// lines.
-void readTextFile(const std::string& path, std::size_t maxLines, std::size_t maxBytes,
-    std::vector<std::string>& lines);
+// cannot be opened; nothing changes then. A read error leaves no lines.
+void readTextFile(
+    const std::string& path, const TextFileLimits& limits, std::vector<std::string>& lines);
 
 } // namespace runtime

@@ -68,4 +68,12 @@ void unlockFile(HANDLE file);
 // Whether two handles name the same file.
 bool sameFile(HANDLE a, HANDLE b);
 
+// Tests make the disk fail while a save writes the game: its writes after
+// writeLimit bytes (none when negative) and its syncs.
+struct SaveFaults {
+    long long writeLimit = -1;
+    bool flushFails = false;
+};
+void setSaveFaultsForTesting(const SaveFaults& faults);
+
 } // namespace runtime::win32

@@ -37,7 +37,7 @@ void TForm1::ffnen(ui::Control*)
     if (!OpenDialog1->execute())
         return;
     const std::string fileName = OpenDialog1->fileName();
-    Memo2->loadFromFile(fileName, savegame::kLineCount, savegame::kMaxReadBytes);
+    Memo2->loadFromFile(fileName, savegame::kReadLimits);
     if (!savegame::readGame(*this, *Memo2))
         return;
     Memo2->clear();

@@ -10,7 +10,7 @@
 namespace savegame {
 
 // Lines 1 to 6: the counters' texts, as they stand.
-inline constexpr std::array<ui::Edit * TForm1::*, 6> kCounterLines = {
+inline constexpr std::array<ui::Edit * TForm1::*, kCounterLineCount> kCounterLines = {
     &TForm1::Edit2, // hits
     &TForm1::Edit3, // misses
     &TForm1::Edit1, // shots in total
@@ -31,7 +31,7 @@ constexpr FlagLine labelShown {
     [](TForm1& form, bool on) { (form.*label)->setVisible(on); },
 };
 
-inline constexpr std::array<FlagLine, 7> kFlagLines = {
+inline constexpr std::array<FlagLine, kFlagLineCount> kFlagLines = {
     labelShown<&TForm1::Label3>, // "Du hast alle Schiffe versenkt!"
     labelShown<&TForm1::Label4>, // "Starte das Spiel!"
     labelShown<&TForm1::Label5>, // "Schiff versenkt!"
@@ -52,9 +52,5 @@ inline constexpr std::array<FlagLine, 7> kFlagLines = {
         [](TForm1& form, bool on) { form.GroupBox3->setEnabled(on); },
     },
 };
-
-inline constexpr std::size_t kFirstCounterLine = 1;
-inline constexpr std::size_t kFirstFlagLine = kFirstCounterLine + kCounterLines.size();
-static_assert(kFirstFlagLine + kFlagLines.size() == kFirstCellLine);
 
 } // namespace savegame

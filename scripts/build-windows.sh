@@ -10,9 +10,8 @@ scripts/install-deps.sh
 cmake -S . -B "$out/cmake" -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOVRANDEL_WERROR=ON >/dev/null
 cmake --build "$out/cmake"
-program=$(find "$out/cmake/app/windows" -maxdepth 1 -name tovrandel.exe)
-cp "$program" "$out/tovrandel.exe"
+cp "$out/cmake/packaging/windows/tovrandel.exe" "$out/tovrandel.exe"
 rm -rf "$out/fonts"
-cp -r "$(dirname "$program")/fonts" "$out/fonts"
+cp -r "$out/cmake/app/windows/fonts" "$out/fonts"
 cp "$out/cmake/tovrandel-setup.exe" "$out/tovrandel-setup.exe"
 echo "$out/tovrandel.exe, $out/fonts/, $out/tovrandel-setup.exe"

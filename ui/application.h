@@ -49,7 +49,6 @@ public:
 
     void run();
     void terminate();
-    bool terminated() const { return terminated_; }
     void resetForTesting();
 
     // Runs an event handler; an error escaping it is shown in an error box

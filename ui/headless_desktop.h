@@ -19,7 +19,7 @@ public:
     bool confirm(const std::string& text) override;
     void showError(const std::string& text) override;
     void runEventLoop(Form&) override { }
-    void quit() override { }
+    void quit() override { ++quits; }
 
     // A chosen file name, or nullopt for a cancelled dialog.
     std::deque<std::optional<std::string>> fileAnswers;
@@ -30,6 +30,7 @@ public:
     std::vector<std::string> errors;
     std::vector<std::string> questions;
     int fileDialogsRun = 0;
+    int quits = 0;
 };
 
 } // namespace ui

@@ -29,9 +29,9 @@ void Memo::saveToFile(const std::string& path) const
     runtime::writeTextFile(path, lines_);
 }
 
-void Memo::loadFromFile(const std::string& path, std::size_t maxLines, std::size_t maxBytes)
+void Memo::loadFromFile(const std::string& path, const runtime::TextFileLimits& limits)
 {
-    runtime::readTextFile(path, maxLines, maxBytes, lines_);
+    runtime::readTextFile(path, limits, lines_);
     notify(Property::Lines);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "runtime/text_file.h"
 #include "ui/control.h"
 
 #include <cstddef>
@@ -28,11 +29,10 @@ public:
     // whole content; a failed save leaves the old content as it was. Throws
     // FileError "Datei %s kann nicht erstellt werden".
     void saveToFile(const std::string& path) const;
-    // Replaces the lines with the file's (CR LF, LF or CR end a line), reading
-    // at most maxLines lines. A file whose lines take more than maxBytes bytes
-    // leaves the memo empty. Throws FileError "Datei %s kann nicht geöffnet
-    // werden".
-    void loadFromFile(const std::string& path, std::size_t maxLines, std::size_t maxBytes);
+    // Replaces the lines with the file's (CR LF, LF or CR end a line), read
+    // within the limits (runtime/text_file.h): too many bytes leave the memo
+    // empty. Throws FileError "Datei %s kann nicht geöffnet werden".
+    void loadFromFile(const std::string& path, const runtime::TextFileLimits& limits);
 
     bool readOnly() const { return readOnly_; }
     void setReadOnly(bool on) { readOnly_ = on; }

@@ -12,9 +12,9 @@
 #     pixels a cell, against the unzoomed start-up.
 # Prints medians and ratios.
 #
-# usage: bench/startup/run.sh [BUILD_DIR] [RUNS]
+# usage: bench/startup/run.sh [BUILD_DIR (build-test)] [RUNS]
 set -euo pipefail
-build=${1:-build}
+build=${1:-build-test}
 runs=${2:-9}
 presses=41
 game=$build/app/tovrandel

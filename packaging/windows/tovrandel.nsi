@@ -1,6 +1,6 @@
 ; The installer for Windows: the program and its fonts into Program Files,
 ; a Start-menu entry, and an uninstaller listed among the installed programs.
-; makensis gets VERSION, PROGRAM, FONTS, FONT_LIST and OUTFILE from CMake.
+; makensis gets VERSION, PROGRAM, ICON, FONTS, FONT_LIST and OUTFILE from CMake.
 ; Debian's Wine has no 32-bit side, so the installer is 64-bit as well.
 
 Unicode true
@@ -9,6 +9,8 @@ SetCompressor /SOLID lzma
 RequestExecutionLevel admin
 ManifestDPIAware true
 
+!define MUI_ICON "${ICON}"
+!define MUI_UNICON "${ICON}"
 !include "MUI2.nsh"
 !include "${FONT_LIST}"
 

@@ -1,6 +1,6 @@
 """End-to-end scenarios: the real program on its own X server, played with
 the mouse and the keyboard. Run one with
-    scenarios.py NAME --program build/app/tovrandel --work DIR [--screenshots DIR]"""
+    scenarios.py NAME --program build-test/app/tovrandel --work DIR [--screenshots DIR]"""
 
 import os
 import re

@@ -1,6 +1,6 @@
 """What a screen reader sees of the real program: its accessibility tree on
 AT-SPI, read with pyatspi on a D-Bus session of the test's own. Run with
-    screen_reader.py screen_reader --program build/app/tovrandel --work DIR
+    screen_reader.py screen_reader --program build-test/app/tovrandel --work DIR
 under a Python that has pyatspi (Debian's python3-pyatspi)."""
 
 import os

@@ -1,5 +1,6 @@
 #include "board/cell_index.h"
 #include "fleet/clearance.h"
+#include "tests/support/cells.h"
 
 #include <array>
 #include <gtest/gtest.h>
@@ -79,7 +80,7 @@ struct Block {
 // Crafted boards around one start: what the test refuses and what it allows.
 TEST(ClearanceTest, RefusesExactlyWhatTouchesAndWhatWrapsAround)
 {
-    using board::cellIndex;
+    using testing_support::cellIndex;
     struct Case {
         const char* name;
         std::vector<Block> ships;
@@ -150,7 +151,7 @@ TEST(ClearanceTest, RefusesExactlyWhatTouchesAndWhatWrapsAround)
 TEST(ClearanceTest, AnyColourOtherThanBlackIsOccupied)
 {
     const fleet::ClearanceSet& set = fleet::clearanceSet(ShipClass::Cruiser, Orientation::Vertical);
-    const int start = board::cellIndex(5, 5);
+    const int start = testing_support::cellIndex(5, 5);
     for (ui::Color c : { ui::clGray, ui::clMaroon, ui::clHighlight, ui::clWhite }) {
         for (int step : set.cells()) {
             Board b = emptyBoard();

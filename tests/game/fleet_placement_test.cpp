@@ -3,6 +3,7 @@
 #include "fleet/placement.h"
 #include "fleet/ship_table.h"
 #include "runtime/random.h"
+#include "tests/support/cells.h"
 
 #include <array>
 #include <gtest/gtest.h>
@@ -10,9 +11,9 @@
 #include <set>
 #include <vector>
 
-using board::cellIndex;
 using fleet::Orientation;
 using fleet::ShipClass;
+using testing_support::cellIndex;
 
 namespace {
 

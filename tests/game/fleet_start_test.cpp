@@ -2,6 +2,7 @@
 #include "board/cell_index.h"
 #include "fleet/ship_table.h"
 #include "runtime/random.h"
+#include "tests/support/cells.h"
 #include "tests/support/game_fixture.h"
 #include "tests/support/game_state.h"
 #include "ui/input.h"
@@ -12,8 +13,8 @@
 #include <string>
 #include <vector>
 
-using board::cellIndex;
 using testing_support::captureState;
+using testing_support::cellIndex;
 using testing_support::GameFixture;
 
 namespace {
@@ -23,7 +24,7 @@ using FleetStartTest = GameFixture;
 int shipIndexOf(ui::Color c)
 {
     for (std::size_t i = 0; i < fleet::kShipTable.size(); ++i) {
-        if (fleet::kShipTable[i].color == c)
+        if (fleet::kShipTable[i].color() == c)
             return int(i);
     }
     return -1;

@@ -5,6 +5,7 @@
 #include "runtime/cp1252.h"
 #include "savegame/file_format.h"
 #include "savegame/writer.h"
+#include "tests/support/cells.h"
 #include "tests/support/game_fixture.h"
 #include "tests/support/game_state.h"
 #include "tests/support/temp_dir.h"
@@ -68,11 +69,24 @@ std::vector<int> cellsOf(const Ship& ship)
     std::vector<int> cells;
     for (int r = ship.row; r < ship.row + 2; ++r)
         for (int c = ship.column; c < ship.column + ship.length; ++c)
-            cells.push_back(board::cellIndex(r, c));
+            cells.push_back(testing_support::cellIndex(r, c));
     return cells;
 }
 
 const std::vector<int> kYellow = cellsOf(kFleet[0]);
+
+using savegame::kFirstCellLine;
+using savegame::kFirstFlagLine;
+
+// The lines that hold cell k's player word and fleet word.
+std::size_t playerLine(int k)
+{
+    return kFirstCellLine + 2 * std::size_t(k);
+}
+std::size_t fleetLine(int k)
+{
+    return playerLine(k) + 1;
+}
 constexpr int kWater = 1000;
 constexpr int kOtherWater = 1500;
 
@@ -148,14 +162,17 @@ TEST_F(SaveGameFormatTest, WriterRightAfterStartUp)
     const std::vector<std::string> lines = written();
     EXPECT_EQ(captureState(*form), before);
 
+    // The games already saved fix the layout.
+    EXPECT_EQ(savegame::kLineCount, 4064u);
+    EXPECT_EQ(savegame::kFirstCellLine, 14u);
     ASSERT_EQ(lines.size(), savegame::kLineCount);
     EXPECT_EQ(lines[0], savegame::kHeader);
-    EXPECT_EQ(std::vector<std::string>(lines.begin() + 1, lines.begin() + 14),
+    EXPECT_EQ(std::vector<std::string>(lines.begin() + 1, lines.begin() + kFirstCellLine),
         (std::vector<std::string> {
             "0", "0", "0", "2025", "0", "10", "0", "1", "0", "0", "0", "0", "0" }));
     for (int k = 0; k < board::kCellCount; ++k) {
-        ASSERT_EQ(lines[14 + 2 * k], "blau") << k;
-        ASSERT_EQ(lines[15 + 2 * k], "black") << k;
+        ASSERT_EQ(lines[playerLine(k)], "blau") << k;
+        ASSERT_EQ(lines[fleetLine(k)], "black") << k;
     }
 }
 
@@ -164,12 +181,13 @@ TEST_F(SaveGameFormatTest, WriterRightAfterGameStart)
     startGame(7);
     const std::vector<std::string> lines = written();
     ASSERT_EQ(lines.size(), savegame::kLineCount);
-    EXPECT_EQ(std::vector<std::string>(lines.begin() + 7, lines.begin() + 14),
+    EXPECT_EQ(
+        std::vector<std::string>(lines.begin() + kFirstFlagLine, lines.begin() + kFirstCellLine),
         (std::vector<std::string> { "0", "0", "0", "0", "0", "1", "1" }));
     std::map<std::string, int> fleetWords;
     for (int k = 0; k < board::kCellCount; ++k) {
-        ASSERT_EQ(lines[14 + 2 * k], "blau") << k;
-        ++fleetWords[lines[15 + 2 * k]];
+        ASSERT_EQ(lines[playerLine(k)], "blau") << k;
+        ++fleetWords[lines[fleetLine(k)]];
     }
     EXPECT_EQ(fleetWords,
         (std::map<std::string, int> { { "black", 1905 }, { "yellow", 8 }, { "fuchsia", 8 },
@@ -190,8 +208,8 @@ TEST_F(SaveGameFormatTest, WriterNamesEveryCellStateAndTheInvertedStartButton)
     EXPECT_EQ(lines[2], "1");
     EXPECT_EQ(lines[3], "3");
     EXPECT_EQ(lines[4], "2022");
-    auto playerWordOf = [&](int k) { return lines[14 + 2 * k]; };
-    auto fleetWordOf = [&](int k) { return lines[15 + 2 * k]; };
+    auto playerWordOf = [&](int k) { return lines[playerLine(k)]; };
+    auto fleetWordOf = [&](int k) { return lines[fleetLine(k)]; };
     EXPECT_EQ(playerWordOf(kYellow[0]), "grau");
     EXPECT_EQ(playerWordOf(kWater), "schwarz");
     EXPECT_EQ(playerWordOf(kYellow[1]), "gruen");
@@ -199,7 +217,7 @@ TEST_F(SaveGameFormatTest, WriterNamesEveryCellStateAndTheInvertedStartButton)
     EXPECT_EQ(fleetWordOf(kYellow[1]), "gray");
     EXPECT_EQ(fleetWordOf(kYellow[2]), "yellow");
     shoot({ kOtherWater });
-    EXPECT_EQ(written()[14 + 2 * kOtherWater], "rot");
+    EXPECT_EQ(written()[playerLine(kOtherWater)], "rot");
 }
 
 TEST_F(SaveGameFormatTest, FileIsWindows1252WithCrLfAfterEveryLine)
@@ -211,8 +229,8 @@ TEST_F(SaveGameFormatTest, FileIsWindows1252WithCrLfAfterEveryLine)
     const std::string bytes = readBytes(path);
     EXPECT_EQ(bytes, join(writtenBytes(), "\r\n"));
     EXPECT_EQ(bytes.substr(0, 45), kHeaderBytes + "\r\n"); // 43 bytes, no byte-order mark
-    EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '\n'), 4064);
-    EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '\r'), 4064);
+    EXPECT_EQ(std::size_t(std::count(bytes.begin(), bytes.end(), '\n')), savegame::kLineCount);
+    EXPECT_EQ(std::size_t(std::count(bytes.begin(), bytes.end(), '\r')), savegame::kLineCount);
     EXPECT_EQ(bytes.substr(bytes.size() - 2), "\r\n");
     EXPECT_TRUE(std::none_of(bytes.begin() + 45, bytes.end(),
         [](char c) { return static_cast<unsigned char>(c) >= 0x80; }));
@@ -306,9 +324,11 @@ TEST_F(SaveGameFormatTest, ReopenedGamePlaysOnAsIfNeverSaved)
 TEST_F(SaveGameFormatTest, ReaderAcceptsRefusesAndRestores)
 {
     using Lines = std::vector<std::string>;
-    auto cellLine = [](int k, bool fleetSide) { return 14 + 2 * k + (fleetSide ? 1 : 0); };
+    auto cellLine = [](int k, bool fleetSide) { return fleetSide ? fleetLine(k) : playerLine(k); };
     auto setFlags = [](const std::string& text) {
-        return [text](Lines& l) { std::fill(l.begin() + 7, l.begin() + 14, text); };
+        return [text](Lines& l) {
+            std::fill(l.begin() + kFirstFlagLine, l.begin() + kFirstCellLine, text);
+        };
     };
     struct Case {
         const char* name;
@@ -397,7 +417,7 @@ TEST_F(SaveGameFormatTest, ReaderAcceptsRefusesAndRestores)
             [&](Lines& l) {
                 // 2,025 "blau" first, then 2,025 more that must reach nothing.
                 for (std::size_t i = savegame::kFirstCellLine; i < savegame::kLineCount; ++i)
-                    l[i] = i < savegame::kFirstCellLine + 2025 ? "blau" : "rot";
+                    l[i] = i < savegame::kFirstCellLine + board::kCellCount ? "blau" : "rot";
             },
             true,
             [](GameState& e, const GameState& before) {
@@ -411,7 +431,7 @@ TEST_F(SaveGameFormatTest, ReaderAcceptsRefusesAndRestores)
         { "more fleet words than cells",
             [&](Lines& l) {
                 for (std::size_t i = savegame::kFirstCellLine; i < savegame::kLineCount; ++i)
-                    l[i] = i < savegame::kFirstCellLine + 2025 ? "yellow" : "red";
+                    l[i] = i < savegame::kFirstCellLine + board::kCellCount ? "yellow" : "red";
             },
             true,
             [](GameState& e, const GameState& before) {

@@ -279,9 +279,11 @@ TEST_F(WindowTest, EveryWayOfClosingEndsTheApplication)
         TearDown();
         SetUp();
         form->GroupBox3->setEnabled(true); // in any phase
+        const int quitsBefore = desktop.quits;
         w.close(*form);
         EXPECT_TRUE(form->isClosed());
-        EXPECT_TRUE(ui::Application::instance().terminated());
+        EXPECT_EQ(desktop.quits, quitsBefore + 1); // the application ends
+
         EXPECT_TRUE(desktop.questions.empty());
     }
 }

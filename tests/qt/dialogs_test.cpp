@@ -43,7 +43,6 @@ QAbstractButton* buttonWithText(QMessageBox* box, const QString& text)
 
 TEST(QtDesktop, LoadsQtsGermanTexts)
 {
-    EXPECT_TRUE(qtTestDesktop().translationsLoaded());
     EXPECT_EQ(QCoreApplication::translate("QFileDialog", "Open"), QStringLiteral("Öffnen"));
     EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Abbrechen"));
 }
@@ -275,9 +274,10 @@ TEST_F(FileDialogTest, SettingsAsTheGameAsks)
 
 TEST_F(FileDialogTest, ReturnsTheTypedFullPath)
 {
-    QFile existing(path("alt.txt"));
-    ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
-    existing.close();
+    for (const char* name : { "alt.txt", "ohne", "stand 22.12" }) {
+        QFile existing(path(name));
+        ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+    }
     struct Case {
         ui::FileDialog::Mode mode;
         QString typed;
@@ -293,6 +293,11 @@ TEST_F(FileDialogTest, ReturnsTheTypedFullPath)
              { ui::FileDialog::Mode::Open, path("fehlt.txt"), path("fehlt.txt") },
              { ui::FileDialog::Mode::Open, path("fehlt"), path("fehlt.txt") },
              { ui::FileDialog::Mode::Open, path("alt.txt"), path("alt.txt") },
+             // A name without any dot gets ".txt" from the dialog, even where
+             // a file of that very name exists; one with a dot comes back as
+             // typed (the game completes it only where no such file exists).
+             { ui::FileDialog::Mode::Open, path("ohne"), path("ohne.txt") },
+             { ui::FileDialog::Mode::Open, path("stand 22.12"), path("stand 22.12") },
          }) {
         SCOPED_TRACE(c.typed.toStdString());
         ui::FileDialog dialog(c.mode);

@@ -192,7 +192,6 @@ TEST_P(ClosingTest, EndsTheEventLoop)
     ui::Application::instance().run();
     EXPECT_FALSE(timedOut);
     EXPECT_TRUE(form->isClosed());
-    EXPECT_TRUE(ui::Application::instance().terminated());
     EXPECT_FALSE(window->isVisible());
 }
 
@@ -204,7 +203,7 @@ INSTANTIATE_TEST_SUITE_P(Qt, ClosingTest,
                         } },
         CloseCase { "Beenden",
             [](QtWindowTest& t) {
-                ui::qt::actionOf(*static_cast<ClosingTest&>(t).form->Beenden1)->trigger();
+                qt_testing::actionOf(*static_cast<ClosingTest&>(t).form->Beenden1)->trigger();
             } },
         CloseCase { "CloseBox",
             [](QtWindowTest& t) {
@@ -220,8 +219,8 @@ TEST_F(QtWindowTest, MenuCommandsFollowTheirItems)
             out.push_back(a->text().toStdString());
         return out;
     };
-    QAction* datei = ui::qt::actionOf(*form->Datei1);
-    QAction* spiel = ui::qt::actionOf(*form->Spiel1);
+    QAction* datei = qt_testing::actionOf(*form->Datei1);
+    QAction* spiel = qt_testing::actionOf(*form->Spiel1);
     ASSERT_TRUE(datei && datei->menu() && spiel && spiel->menu());
     auto* bar = qobject_cast<QMainWindow*>(window)->menuBar();
     EXPECT_EQ(texts(bar->actions()), (std::vector<std::string> { "&Datei", "&Spiel" }));
@@ -233,12 +232,12 @@ TEST_F(QtWindowTest, MenuCommandsFollowTheirItems)
         EXPECT_TRUE(a->shortcut().isEmpty()) << a->text().toStdString();
 
     // "Starten" starts the game and disables itself; "Zurücksetzen" undoes it.
-    QAction* starten = ui::qt::actionOf(*form->Starten1);
+    QAction* starten = qt_testing::actionOf(*form->Starten1);
     starten->trigger();
     EXPECT_TRUE(form->GroupBox3->enabled());
     EXPECT_FALSE(starten->isEnabled());
     EXPECT_FALSE(widget(*form->Button1)->isEnabled());
-    ui::qt::actionOf(*form->Zurcksetzen1)->trigger();
+    qt_testing::actionOf(*form->Zurcksetzen1)->trigger();
     EXPECT_FALSE(form->GroupBox3->enabled());
     EXPECT_TRUE(starten->isEnabled());
     EXPECT_TRUE(widget(*form->Button1)->isEnabled());
@@ -299,7 +298,7 @@ TEST_F(QtWindowTest, WindowPlaceAndClientArea)
 {
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Form1"));
     EXPECT_EQ(window->frameGeometry().topLeft(), QPoint(200, 146));
-    QWidget* client = ui::qt::clientWidgetOf(*form);
+    QWidget* client = qt_testing::clientWidgetOf(*form);
     ASSERT_TRUE(client);
     EXPECT_EQ(client->size(), QSize(1051, 762));
     auto* bar = qobject_cast<QMainWindow*>(window)->menuBar();

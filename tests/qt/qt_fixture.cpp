@@ -3,6 +3,8 @@
 #include "runtime/random.h"
 #include "tests/support/game_fixture.h"
 #include "ui/application.h"
+#include "ui/qt/form_peer.h"
+#include "ui/qt/menu_peer.h"
 #include "ui/qt/realise.h"
 
 #include <QApplication>
@@ -125,6 +127,18 @@ std::vector<const ui::Control*> allControls(const ui::Control& root)
         for (const ui::Control* child : all[i]->children())
             all.push_back(child);
     return all;
+}
+
+QWidget* clientWidgetOf(const ui::Form& form)
+{
+    auto* peer = dynamic_cast<ui::qt::FormPeer*>(form.peer());
+    return peer ? peer->clientWidget() : nullptr;
+}
+
+QAction* actionOf(const ui::MenuItem& item)
+{
+    auto* peer = dynamic_cast<ui::qt::MenuItemPeer*>(item.peer());
+    return peer ? peer->action() : nullptr;
 }
 
 } // namespace qt_testing

@@ -3,6 +3,7 @@
 #include "app/form1.h"
 #include "ui/qt/qt_desktop.h"
 
+#include <QAction>
 #include <QObject>
 #include <QPoint>
 #include <QRect>
@@ -53,6 +54,11 @@ protected:
 void whenModal(std::function<void(QWidget*)> act);
 
 QRect toQRect(const ui::Rect& r);
+
+// The area below a form's menu bar that holds its controls.
+QWidget* clientWidgetOf(const ui::Form& form);
+// The action of a menu command; for a menu title, the action of its menu.
+QAction* actionOf(const ui::MenuItem& item);
 
 // Records every paint of every widget in the window while it lives.
 class PaintRecorder : public QObject {

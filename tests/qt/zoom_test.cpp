@@ -262,7 +262,7 @@ TEST_F(ZoomedWindowTest, ZoomKeysStepThroughTheCellSizes)
 {
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window));
-    QWidget* client = ui::qt::clientWidgetOf(*form);
+    QWidget* client = qt_testing::clientWidgetOf(*form);
     auto key = [&](Qt::Key k) {
         QTest::keyClick(window->windowHandle(), k, Qt::ControlModifier);
         settle();

@@ -7,6 +7,13 @@
 
 namespace {
 
+std::string toUtf8(std::string_view bytes)
+{
+    std::string out;
+    runtime::cp1252ToUtf8(bytes, out);
+    return out;
+}
+
 std::string byte(int b)
 {
     return std::string(1, char(b));
@@ -34,7 +41,7 @@ TEST(Cp1252, EveryByteIsOneCharacterAndComesBack)
     std::set<std::string> seen;
     for (int b = 0; b < 256; ++b) {
         SCOPED_TRACE(b);
-        const std::string text = runtime::cp1252ToUtf8(byte(b));
+        const std::string text = toUtf8(byte(b));
         EXPECT_TRUE(seen.insert(text).second);
         EXPECT_EQ(runtime::utf8ToCp1252(text), byte(b));
     }
@@ -46,12 +53,12 @@ TEST(Cp1252, AgreesWithTheCLibraryAndKeepsTheFiveUnassignedBytes)
         SCOPED_TRACE(b);
         const std::string expected = iconvToUtf8(b);
         if (!expected.empty()) {
-            EXPECT_EQ(runtime::cp1252ToUtf8(byte(b)), expected);
+            EXPECT_EQ(toUtf8(byte(b)), expected);
             continue;
         }
         // 0x81, 0x8D, 0x8F, 0x90, 0x9D: the C1 control of the same number.
         EXPECT_TRUE(b == 0x81 || b == 0x8D || b == 0x8F || b == 0x90 || b == 0x9D);
-        EXPECT_EQ(runtime::cp1252ToUtf8(byte(b)), std::string({ char(0xC2), char(b) }));
+        EXPECT_EQ(toUtf8(byte(b)), std::string({ char(0xC2), char(b) }));
     }
     EXPECT_EQ(runtime::utf8ToCp1252("Diese Datei gehört"), "Diese Datei geh\xF6rt");
 }

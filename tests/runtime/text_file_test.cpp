@@ -18,6 +18,14 @@ namespace {
 namespace fs = std::filesystem;
 using Lines = std::vector<std::string>;
 
+// The lines a read within the limits gives, into a fresh vector.
+Lines readLines(const std::string& path, std::size_t maxLines, std::size_t maxBytes)
+{
+    Lines lines;
+    runtime::readTextFile(path, { .maxLines = maxLines, .maxBytes = maxBytes }, lines);
+    return lines;
+}
+
 class TextFileTest : public ::testing::Test {
 public:
     TextFileTest()
@@ -65,7 +73,7 @@ TEST_F(TextFileTest, CrLfLoneLfAndLoneCrEachEndALine)
              Case { "geh\xF6rt \x80", { "gehört €" } },
          }) {
         SCOPED_TRACE(testing::PrintToString(c.bytes));
-        EXPECT_EQ(runtime::readTextFile(withBytes(c.bytes), 100, 100), c.lines);
+        EXPECT_EQ(readLines(withBytes(c.bytes), 100, 100), c.lines);
     }
 }
 
@@ -88,7 +96,7 @@ TEST_F(TextFileTest, EveryPlaceOfALineEndAndAHighByteWithinAndAcrossWords)
                     secondLine = "ö";
                 }
                 SCOPED_TRACE(testing::PrintToString(first + end + second));
-                EXPECT_EQ(runtime::readTextFile(withBytes(first + end + second + end), 10, 100),
+                EXPECT_EQ(readLines(withBytes(first + end + second + end), 10, 100),
                     (Lines { firstLine, secondLine }));
             }
 }
@@ -97,22 +105,22 @@ TEST_F(TextFileTest, ACrLfSplitByTheReadBufferIsOneLineEnd)
 {
     // The first line fills the reader's 16 KiB buffer but for its CR.
     const std::string first(16383, 'x');
-    EXPECT_EQ(runtime::readTextFile(withBytes(first + "\r\ny"), 10, 20000), (Lines { first, "y" }));
+    EXPECT_EQ(readLines(withBytes(first + "\r\ny"), 10, 20000), (Lines { first, "y" }));
 }
 
 TEST_F(TextFileTest, ReadsNoFurtherThanTheLimits)
 {
-    EXPECT_EQ(runtime::readTextFile(withBytes("a\nb\nc\n"), 2, 100), (Lines { "a", "b" }));
+    EXPECT_EQ(readLines(withBytes("a\nb\nc\n"), 2, 100), (Lines { "a", "b" }));
     // The bound is on all the lines together, their ends included.
-    EXPECT_EQ(runtime::readTextFile(withBytes("abc\nabc"), 10, 7), (Lines { "abc", "abc" }));
-    EXPECT_EQ(runtime::readTextFile(withBytes("abc\nabc"), 10, 6), Lines {});
-    EXPECT_EQ(runtime::readTextFile(withBytes("abc\r\nabc"), 10, 7), Lines {});
+    EXPECT_EQ(readLines(withBytes("abc\nabc"), 10, 7), (Lines { "abc", "abc" }));
+    EXPECT_EQ(readLines(withBytes("abc\nabc"), 10, 6), Lines {});
+    EXPECT_EQ(readLines(withBytes("abc\r\nabc"), 10, 7), Lines {});
     // A long line within it is kept as it stands.
     const std::string longLine(100000, '7');
-    EXPECT_EQ(runtime::readTextFile(withBytes("0\n" + longLine + "\n0\n"), 10, 200000),
+    EXPECT_EQ(readLines(withBytes("0\n" + longLine + "\n0\n"), 10, 200000),
         (Lines { "0", longLine, "0" }));
     // Past the line limit nothing is looked at.
-    EXPECT_EQ(runtime::readTextFile(withBytes("a\nb\n" + longLine), 2, 4), (Lines { "a", "b" }));
+    EXPECT_EQ(readLines(withBytes("a\nb\n" + longLine), 2, 4), (Lines { "a", "b" }));
 }
 
 TEST_F(TextFileTest, AFifoWhoseWriterSendsNothingDoesNotBlock)
@@ -122,7 +130,7 @@ TEST_F(TextFileTest, AFifoWhoseWriterSendsNothingDoesNotBlock)
     // Held open for writing, so a blocking read would wait for ever.
     const int writer = ::open(path.c_str(), O_RDWR | O_NONBLOCK);
     ASSERT_GE(writer, 0);
-    EXPECT_EQ(runtime::readTextFile(path, 10, 10), Lines {});
+    EXPECT_EQ(readLines(path, 10, 10), Lines {});
     ::close(writer);
 }
 
@@ -155,7 +163,7 @@ TEST_F(TextFileTest, ErrorsNameTheFile)
 {
     const std::string missing = file("fehlt/x.txt");
     try {
-        runtime::readTextFile(missing, 1, 1);
+        readLines(missing, 1, 1);
         ADD_FAILURE() << "no error";
     } catch (const runtime::FileError& e) {
         EXPECT_EQ(std::string(e.what()), "Datei " + missing + " kann nicht geöffnet werden");

@@ -2,6 +2,7 @@
 
 #include "app/form1.h"
 #include "board/cell_index.h"
+#include "fleet/afloat_colors.h"
 #include "ui/color.h"
 
 #include <array>
@@ -19,7 +20,7 @@ struct GameState {
     bool button1 = false;
     bool starten1 = false;
     bool board = false;
-    std::array<int, 10> afloat {};
+    std::array<int, fleet::kShipCount> afloat {};
     int lastShot = 0;
     int fleetShot = 0;
     std::string fileName;

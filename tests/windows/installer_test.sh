@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The installer under Wine: /S puts the program and its fonts into Program
-# Files, adds the Start-menu entry and registers the uninstaller; the
-# uninstaller's /S takes all of that away again and leaves a saved game.
+# Files, adds the Start-menu entry, which starts the program, and registers
+# the uninstaller; the uninstaller's /S takes all of that away again and
+# leaves a saved game.
 # Usage: installer_test.sh SETUP.EXE PROGRAM.EXE FONTS-FOLDER
 set -euo pipefail
 setup=$1 program=$2 fonts=$3
@@ -41,7 +42,25 @@ uninstall() {
   ! registered DisplayName Tovrandel || fail "still among the installed programs"
 }
 
+# The Start-menu entry starts the installed program, which finds its fonts
+# and shows its window.
+started() {
+  wine start /unix "$link" </dev/null >/dev/null 2>&1 || fail "the Start-menu entry does not start"
+  for _ in $(seq 150); do
+    [ -n "$(xdotool search --name '^Form1$' 2>/dev/null)" ] && break
+    sleep 0.2
+  done
+  [ -n "$(xdotool search --name '^Form1$' 2>/dev/null)" ] || fail "no window Form1 from the Start-menu entry"
+  wine taskkill /F /IM tovrandel.exe >/dev/null 2>&1
+  for _ in $(seq 150); do
+    [ -z "$(xdotool search --name '^Form1$' 2>/dev/null)" ] && return
+    sleep 0.2
+  done
+  fail "the program did not end"
+}
+
 install
+started
 uninstall
 [ ! -e "$dir" ] || fail "the program's folder stayed"
 
@@ -53,4 +72,4 @@ uninstall
 cmp -s "$WINEPREFIX/saved-game" "$dir/spiel.txt" || fail "the saved game went with the program"
 [ "$(ls -A "$dir")" = spiel.txt ] || fail "more than the saved game stayed: $(ls -A "$dir")"
 rm -r "$dir"
-echo "installer: installs, registers and uninstalls silently; a saved game stays"
+echo "installer: installs, starts, registers and uninstalls silently; a saved game stays"

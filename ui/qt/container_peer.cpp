@@ -33,18 +33,22 @@ void ContainerPeer::childChanged(ui::Control& child, ui::Property property)
         repaintGraphicChild(widget_, child, property);
         return;
     }
-    // While a press is handled, what changes in here gathers into one
-    // region, in whatever order the handler changes it. The pressed child's
-    // new look is what the player waits for: once it shows, the whole region
-    // goes to the screen in one paint, and not only after the handler has
-    // updated everything else as well.
+    // While a press is handled, the changed region is split in two,
+    // whatever the order in which the handler changes things. What lies
+    // under the press is what the player waits for: it goes to the screen at
+    // once, alone, and not only after the handler has updated everything
+    // else as well. The rest of the region gathers and follows with the next
+    // paint: repainting pixels that were just put to the screen (those of
+    // the press before) would first wait for the X server.
     const std::optional<QRect> r = repaintedRect(child, property);
     if (!r)
         return;
-    w->deferUpdate(*r);
     if (child.visible() && w->takePressed(child)) {
-        w->updateDeferred();
+        widget_->update(*r);
         QCoreApplication::sendPostedEvents(widget_->window(), QEvent::UpdateRequest);
+        w->updateDeferred();
+    } else {
+        w->deferUpdate(*r);
     }
 }
 

@@ -39,9 +39,6 @@ public:
     void runEventLoop(ui::Form& mainForm) override;
     void quit() override;
 
-    // Whether Qt's German texts were found.
-    bool translationsLoaded() const { return translationsLoaded_; }
-
 private:
     void setIdentity(const Identity& identity);
     QWidget* dialogParent() const;

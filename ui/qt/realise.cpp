@@ -99,16 +99,4 @@ QWidget* widgetOf(const ui::Control& control)
     return peer ? peer->widget() : nullptr;
 }
 
-QWidget* clientWidgetOf(const ui::Form& form)
-{
-    auto* peer = dynamic_cast<FormPeer*>(form.peer());
-    return peer ? peer->clientWidget() : nullptr;
-}
-
-QAction* actionOf(const ui::MenuItem& item)
-{
-    auto* peer = dynamic_cast<MenuItemPeer*>(item.peer());
-    return peer ? peer->action() : nullptr;
-}
-
 } // namespace ui::qt

@@ -1,12 +1,10 @@
 #pragma once
 
-class QAction;
 class QWidget;
 
 namespace ui {
 class Control;
 class Form;
-class MenuItem;
 } // namespace ui
 
 namespace ui::qt {
@@ -19,9 +17,5 @@ QWidget* realise(ui::Form& form);
 // The widget that shows a control, or nullptr for graphic controls (painted
 // by their container) and controls not realised.
 QWidget* widgetOf(const ui::Control& control);
-// The area below a form's menu bar that holds its controls.
-QWidget* clientWidgetOf(const ui::Form& form);
-// The action of a menu command; for a menu title, the action of its menu.
-QAction* actionOf(const ui::MenuItem& item);
 
 } // namespace ui::qt

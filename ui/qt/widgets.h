@@ -73,7 +73,7 @@ public:
     bool takePressed(const ui::Control& child);
     // Whether a press is being handled and its child has not changed yet.
     bool pressPending() const { return pressedAt_.has_value(); }
-    // Gathers a repaint while a press is handled.
+    // Gathers a repaint while a press is handled, for after it.
     void deferUpdate(const QRect& rect) { deferred_ += rect; }
     void updateDeferred();
 

@@ -65,6 +65,14 @@ std::uint64_t fileIdOf(const std::string& path)
     return (std::uint64_t(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
 }
 
+std::vector<std::string> linesOf(
+    const std::string& path, std::size_t maxLines, std::size_t maxBytes)
+{
+    std::vector<std::string> lines;
+    runtime::readTextFile(path, { maxLines, maxBytes }, lines);
+    return lines;
+}
+
 std::string errorOf(const std::function<void()>& f)
 {
     try {
@@ -107,7 +115,7 @@ TEST_F(FileSaveWin32Test, FilesOfEveryNameHoldTheBytesAndNothingIsLeftBeside)
             runtime::saveFile(path, bytes);
             EXPECT_EQ(bytesOf(path), bytes);
             EXPECT_TRUE(runtime::fileExists(path));
-            EXPECT_EQ(runtime::readTextFile(path, 1, 100).at(0), bytes.substr(0, bytes.find('\r')));
+            EXPECT_EQ(linesOf(path, 1, 100).at(0), bytes.substr(0, bytes.find('\r')));
             EXPECT_EQ(names(), std::vector<std::string> { name });
         }
         ASSERT_TRUE(::DeleteFileW(wide(path).c_str()));
@@ -143,6 +151,26 @@ TEST_F(FileSaveWin32Test, AFileOfSeveralNamesIsWrittenInPlaceForAllOfThem)
         // The old game kept aside went once the new one was on disk.
         EXPECT_EQ(names(), (std::vector<std::string> { "spiel.txt", "ändere.txt" }));
     }
+}
+
+// Saving through a symbolic link writes the file it leads to, and the link
+// stays a link.
+TEST_F(FileSaveWin32Test, ThroughALinkTheFileItLeadsToIsSaved)
+{
+    const std::string target = file("Ziel ä.txt");
+    const std::string link = file("Verknüpfung.txt");
+    putBytes(target, "alt\r\n");
+    // Wine 8 makes no link, though it says it did.
+    const DWORD unprivileged = 0x2; // SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE
+    if (!::CreateSymbolicLinkW(wide(link).c_str(), wide(target).c_str(), unprivileged)
+        || ::GetFileAttributesW(wide(link).c_str()) == INVALID_FILE_ATTRIBUTES)
+        GTEST_SKIP() << "no symbolic links here";
+    ASSERT_TRUE(::GetFileAttributesW(wide(link).c_str()) & FILE_ATTRIBUTE_REPARSE_POINT);
+    runtime::saveFile(link, "neu\r\n");
+    EXPECT_EQ(bytesOf(target), "neu\r\n");
+    EXPECT_TRUE(::GetFileAttributesW(wide(link).c_str()) & FILE_ATTRIBUTE_REPARSE_POINT);
+    EXPECT_EQ(bytesOf(link), "neu\r\n");
+    EXPECT_EQ(names(), (std::vector<std::string> { "Verknüpfung.txt", "Ziel ä.txt" }));
 }
 
 // Another program that has the file open and lets others write it but not
@@ -195,6 +223,86 @@ TEST_F(FileSaveWin32Test, TheOldGameGoesAsideElsewhereWhenItCannotStayBeside)
     EXPECT_TRUE(std::filesystem::is_empty(local.path() / "Tovrandel"));
 }
 
+// A disk that fails in the middle of a save: the old game stays whole, or
+// is kept aside where the message says, or the message says what is lost.
+TEST_F(FileSaveWin32Test, ADiskThatFailsMidwayLeavesTheOldGameOrSaysWhereItIs)
+{
+    const std::string oldGame = "alt\r\nalt\r\n";
+    const std::string newGame = "neuer Spielstand\r\n";
+    struct Case {
+        const char* name;
+        bool links; // a second name, so the file is written in place
+        bool exists;
+        bool noCopy; // no room for the old game anywhere
+        runtime::win32::SaveFaults faults;
+        const char* error; // %s: the path; %c: the copy kept aside
+        const char* content; // "old", "new" or "none"
+        bool copyStays;
+    };
+    const Case cases[] = {
+        { "in place, the first write fails", true, true, false, { 0, false },
+            "Datei %s kann nicht erstellt werden", "old", false },
+        { "in place, fails midway", true, true, false, { 5, false },
+            "Datei %s ist möglicherweise unvollständig. Der alte Spielstand liegt in %c", "",
+            true },
+        { "in place, fails midway, no copy", true, true, true, { 5, false },
+            "Datei %s ist möglicherweise unvollständig", "", false },
+        { "in place, the sync fails", true, true, false, { -1, true },
+            "Datei %s enthält den neuen Spielstand, ist aber vielleicht noch nicht sicher "
+            "gespeichert",
+            "new", false },
+        { "replaced, the sync fails", false, true, false, { -1, true },
+            "Datei %s kann nicht erstellt werden", "old", false },
+        { "new, fails midway", false, false, false, { 5, false },
+            "Datei %s kann nicht erstellt werden", "none", false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const testing_support::TempDir folder;
+        const std::string path = toUtf8(folder.path().wstring()) + "\\spiel.txt";
+        const std::string copy = path + ".sicherung";
+        if (c.exists)
+            putBytes(path, oldGame);
+        if (c.links) {
+            ASSERT_TRUE(
+                ::CreateHardLinkW(wide(path + ".zweiter").c_str(), wide(path).c_str(), nullptr));
+        }
+        wchar_t local[MAX_PATH] = L"";
+        const bool hadLocal = ::GetEnvironmentVariableW(L"LOCALAPPDATA", local, MAX_PATH) > 0;
+        if (c.noCopy) {
+            putBytes(copy, "älter\r\n");
+            ::SetEnvironmentVariableW(L"LOCALAPPDATA", wide(path + ".fehlt").c_str());
+        }
+        runtime::win32::setSaveFaultsForTesting(c.faults);
+        const std::string error = errorOf([&] { runtime::saveFile(path, newGame); });
+        runtime::win32::setSaveFaultsForTesting({});
+        ::SetEnvironmentVariableW(L"LOCALAPPDATA", hadLocal ? local : nullptr);
+
+        std::string expected = c.error;
+        expected.replace(expected.find("%s"), 2, path);
+        if (expected.find("%c") != std::string::npos)
+            expected.replace(expected.find("%c"), 2, copy);
+        EXPECT_EQ(error, expected);
+        const std::string content = c.content;
+        if (content == "old") {
+            EXPECT_EQ(bytesOf(path), oldGame);
+        } else if (content == "new") {
+            EXPECT_EQ(bytesOf(path), newGame);
+        } else if (content == "none") {
+            EXPECT_EQ(bytesOf(path), "<none>");
+        }
+        if (c.copyStays)
+            EXPECT_EQ(bytesOf(copy), oldGame);
+        else
+            EXPECT_EQ(bytesOf(copy), c.noCopy ? "älter\r\n" : "<none>");
+        std::size_t files = 0;
+        for ([[maybe_unused]] const auto& entry :
+            std::filesystem::directory_iterator(folder.path()))
+            ++files;
+        EXPECT_EQ(files, std::size_t(c.exists) + c.links + (c.copyStays || c.noCopy));
+    }
+}
+
 TEST_F(FileSaveWin32Test, RefusedSavesLeaveEverythingAsItWas)
 {
     const std::string readOnly = file("schreibgeschützt.txt");
@@ -223,7 +331,7 @@ TEST_F(FileSaveWin32Test, WhileAnotherProgramSavesNeitherSaveNorOpenTouchesTheFi
     EXPECT_EQ(errorOf([&] { runtime::saveFile(path, "neu\r\n"); }),
         "Datei " + path
             + " wird gerade von einem anderen Programm gespeichert und bleibt unverändert");
-    EXPECT_EQ(errorOf([&] { runtime::readTextFile(path, 10, 100); }),
+    EXPECT_EQ(errorOf([&] { linesOf(path, 10, 100); }),
         "Datei " + path + " wird gerade gespeichert und kann nicht geöffnet werden");
     EXPECT_EQ(bytesOf(path), "alt\r\n");
     EXPECT_EQ(names(), std::vector<std::string> { "spiel.txt" });
@@ -242,16 +350,15 @@ TEST_F(FileSaveWin32Test, ReadingGivesTheLinesOrTheOpenError)
 {
     const std::string path = file("Spielstand ö.txt");
     putBytes(path, "a\r\nb\nc\rd");
-    EXPECT_EQ(
-        runtime::readTextFile(path, 10, 100), (std::vector<std::string> { "a", "b", "c", "d" }));
-    EXPECT_EQ(runtime::readTextFile(path, 2, 100), (std::vector<std::string> { "a", "b" }));
-    EXPECT_TRUE(runtime::readTextFile(path, 10, 5).empty());
+    EXPECT_EQ(linesOf(path, 10, 100), (std::vector<std::string> { "a", "b", "c", "d" }));
+    EXPECT_EQ(linesOf(path, 2, 100), (std::vector<std::string> { "a", "b" }));
+    EXPECT_TRUE(linesOf(path, 10, 5).empty());
     const std::string folder = file("Ordner");
     ASSERT_TRUE(::CreateDirectoryW(wide(folder).c_str(), nullptr));
     // NUL is a device, which a saved game never is.
     for (const std::string& missing : { file("fehlt.txt"), folder, std::string("NUL") }) {
         SCOPED_TRACE(missing);
-        EXPECT_EQ(errorOf([&] { runtime::readTextFile(missing, 10, 100); }),
+        EXPECT_EQ(errorOf([&] { linesOf(missing, 10, 100); }),
             "Datei " + missing + " kann nicht geöffnet werden");
     }
     EXPECT_FALSE(runtime::fileExists(folder));
