@@ -60,7 +60,7 @@ Xvfb -displayfd 3 -screen 0 1280x1024x24 -dpi 96 -nolisten tcp 3>"$work/display"
 xvfb=$!
 read -r -t 10 number <"$work/display" || { echo "Xvfb did not start" >&2; exit 1; }
 export DISPLAY=:$number
-export WINEPREFIX=$work/prefix WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+export WINEPREFIX=$work/prefix WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 # The server and the services that wineboot starts write to a file, not to
 # the caller's terminal or pipe, which they would hold open.
 wineserver --foreground --persistent >"$work/wine.log" 2>&1 </dev/null &

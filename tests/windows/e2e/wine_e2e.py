@@ -51,6 +51,7 @@ class WineServer(e2e.XServer):
         return self
 
     def _boot(self):
+        os.makedirs(self.work, exist_ok=True)
         self.prefix = os.path.join(self.work, "prefix")
         shutil.rmtree(self.prefix, ignore_errors=True)
         self.env.update(
@@ -58,7 +59,7 @@ class WineServer(e2e.XServer):
             WINEARCH="win64",
             WINEDEBUG="-all",
             # Wine asks to install nothing.
-            WINEDLLOVERRIDES="mscoree,mshtml=",
+            WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d",
             # German file names and texts come through as UTF-8.
             LANG="C.UTF-8",
             LC_ALL="C.UTF-8",
@@ -83,10 +84,7 @@ class WineServer(e2e.XServer):
 
     def __exit__(self, kind, value, tb):
         if self.work and kind is not None and issubclass(kind, Failure):
-            # The whole screen, with any dialog, before Wine ends.
-            path = os.path.join(self.work, "failure-screen.png")
-            if self.run("import", "-window", "root", path, check=False) is not None:
-                log(f"the screen at the failure: {path}")
+            self.failure_screen()
         try:
             if self.wineserver is not None:
                 # Ends this prefix's server and every process of the prefix.
@@ -103,6 +101,14 @@ class WineServer(e2e.XServer):
         if kind is None and self.work:
             shutil.rmtree(os.path.join(self.work, "prefix"), ignore_errors=True)
         return result
+
+    def failure_screen(self):
+        """The whole screen, with any dialog and menu, once per failure and
+        before the program and Wine end."""
+        path = os.path.join(self.work, "failure-screen.png")
+        if not os.path.exists(path) and self.run("import", "-window", "root", path,
+                                                 check=False) is not None:
+            log(f"the screen at the failure: {path}")
 
     def wine(self, program, *args, **kw):
         """Runs a Windows program to its end; returns its output."""
@@ -135,6 +141,11 @@ class WineGame(e2e.Game):
         if self.at_layout_size:
             self.calibrate()
         return self
+
+    def __exit__(self, kind, value, tb):
+        if kind is not None and issubclass(kind, Failure) and self.xs.work:
+            self.xs.failure_screen()
+        return super().__exit__(kind, value, tb)
 
     def program_output(self):
         text = super().program_output()
@@ -236,7 +247,10 @@ def main(scenarios):
     os.makedirs(work)
     shots = a.screenshots or work
     os.makedirs(shots, exist_ok=True)
-    WineGame.probe_program = a.probe
+    WineGame.probe_program = os.path.abspath(a.probe)
+    a.program = os.path.abspath(a.program)
+    if a.linux_program:
+        a.linux_program = os.path.abspath(a.linux_program)
     started = time.monotonic()
     try:
         for what, path in (("program", a.program), ("probe", a.probe)):

@@ -166,7 +166,9 @@ def window_layout(program, work, shots, linux_program):
         with open(os.path.join(work, "windows.txt"), "w") as f:
             for row in rows:
                 f.write(f"{'  ' * row['depth']}{row['class']} \"{row['text'][:40]}\""
-                        f" {row['rect']} screen {row['screen']}\n")
+                        f" {row['rect']} screen {row['screen']}"
+                        f"{'' if row['visible'] else ' hidden'}"
+                        f"{'' if row['enabled'] else ' disabled'}\n")
         expect(form["text"] == "Form1", "the window's caption", "Form1", form["text"])
         expect(tuple(form["screen"]) == (200, 146, 1067, 821),
                "the window's outer place and size at 96 dpi", (200, 146, 1067, 821),
@@ -179,11 +181,29 @@ def window_layout(program, work, shots, linux_program):
         problems = match_layout(form, children)
         expect(not problems, "the native windows where the layout puts them",
                "every control at its place", "\n  " + "\n  ".join(problems))
-        enabled = {c["text"]: c["enabled"] for c in children
-                   if c["text"] in ("Übersicht", "Spielfeld", "Hinweise", "Spiel starten")}
-        want = {"Übersicht": False, "Spielfeld": False, "Hinweise": False, "Spiel starten": True}
-        expect(enabled == want, "enabled at start-up: only \"Spiel starten\" of these", want,
-               enabled)
+        # What the player cannot reach: a window counts as disabled when it
+        # or a window round it is.
+        by_hwnd = {r["hwnd"]: r for r in rows}
+
+        def reachable(row):
+            while row:
+                if not row["enabled"]:
+                    return False
+                row = by_hwnd.get(row["parent"])
+            return True
+
+        reach = {}
+        for name in ("Button1", "Button2", "Memo1", "Edit1", "Edit5", "Edit6"):
+            want = in_form(name)
+            ox, oy = form["client_origin"]
+            found = [c for c in children if c["visible"] and
+                     (c["screen"][0] - ox, c["screen"][1] - oy, *c["screen"][2:]) == want]
+            if found:
+                reach[name] = reachable(found[0])
+        want = {"Button1": True, "Button2": True, "Memo1": False, "Edit1": False,
+                "Edit5": False, "Edit6": False}
+        expect(reach == want, "at start-up the buttons take input, the counters and the rules"
+               " text in their disabled group boxes do not", want, reach)
 
         colours = g.system_colours()
         log(f"system colours: {colours}")
@@ -245,10 +265,15 @@ def board_colours(program, work, shots, linux_program):
         g.wait_shot("a hit: green; the miss before it black",
                     cells_are({hit1: CL_GREEN, miss1: CL_BLACK}))
         g.shoot([hit2, miss2])
-        frame = colours["windowframe"]
-        shot = g.wait_shot("earlier hits in the desktop's window-frame colour",
-                           cells_are({hit1: frame, hit2: frame, miss2: CL_MAROON}),
-                           settled=True)
+        shot = g.wait_shot("the second hit settled, the last shot a miss",
+                           cells_are({miss2: CL_MAROON}), settled=True)
+        # A settled hit: a gray, the same for every such cell. The game keeps
+        # it the same on every desktop rather than the desktop's frame colour.
+        frame = linux.settled_hit_colour(shot, hit1, colours["highlight"])
+        expect(shot.at(cell_centre(hit2)) == frame, "both settled hits in one colour",
+               rgb(frame), rgb(shot.at(cell_centre(hit2))), shot)
+        log(f"a settled hit shows {rgb(frame)}; the desktop's window frame is"
+            f" {rgb(colours['windowframe'])}")
         # Each cell: a one-pixel black outline round a 13 x 13 fill.
         for k, fill in ((hit1, frame), (miss1, CL_BLACK), (miss2, CL_MAROON),
                         (1012, colours["highlight"])):
@@ -285,8 +310,11 @@ def whole_game_own_fleet(program, work, shots, linux_program):
                {w: len(c) for w, c in ships.items()})
         order = [k for cells in ships.values() for k in cells]
         water = [k for k in range(CELLS) if started.fleet[k] == "black"][:2]
-        g.shoot([water[0]] + order)
-        frame = g.system_colours()["windowframe"]
+        g.shoot([water[0]] + order[:2])
+        shot = g.wait_shot("the first ship cell settled",
+                           cells_are({order[1]: CL_GREEN}), settled=True)
+        frame = linux.settled_hit_colour(shot, order[0], g.highlight)
+        g.shoot(order[2:])
         expected = {k: frame for k in order[:-1]}
         expected.update({water[0]: CL_BLACK, order[-1]: CL_GREEN})
         g.wait_shot("every ship sunk", all_of(cells_are(expected),
