@@ -166,7 +166,28 @@ def seen(events, kind, name):
     return any(e["event"] == kind and e.get("name") == name for e in events)
 
 
-def screen_reader(program, work, shots, _linux_program):
+def check_zoom(g, reader):
+    """The cells' rectangles follow the zoom: Ctrl+Minus makes every cell a
+    pixel smaller, and a screen reader still finds them where they are
+    painted."""
+    side = reader.cell(0)["rect"][2]
+    press(g, "ctrl+minus")
+    first = wait_until("the cells a pixel smaller after Ctrl+Minus", lambda: (
+        lambda c: c if c["rect"][2] == side - 1 else None)(reader.cell(0)))
+    x0, y0, side, _ = first["rect"]
+    for k in (1, 44, 46, 1000, 2024):
+        row, column = divmod(k, 45)
+        want = [x0 + column * side, y0 + row * side, side, side]
+        got = reader.cell(k)["rect"]
+        expect(got == want, f"cell {k}'s rectangle at the smaller zoom", want, got)
+    x, y, w, h = reader.cell(2024)["rect"]
+    at = reader.at(x + w // 2, y + h // 2)
+    expect(at["name"] == spoken_name(2024), "the cell under the mouse at the smaller zoom",
+           spoken_name(2024), at)
+    log(f"at the smaller zoom the cells are {side} pixels")
+
+
+def screen_reader(program, work, shots, _linux_program, zoom=True):
     with WineServer(work) as xs:
         reader = Reader(xs, WineGame.probe_program)
         with WineGame(xs, program, work, shots, at_layout_size=False) as g:
@@ -243,6 +264,8 @@ def screen_reader(program, work, shots, _linux_program):
                 expect(seen(events, kind, name), what, f"event {kind:#x} of {name!r}",
                        [(hex(e["event"]), e.get("name")) for e in events][-12:])
             log(f"{len(events)} events, {len(focus_names)} of them focus on a cell")
+            if zoom:
+                check_zoom(g, reader)
             g.close()
 
 
@@ -255,4 +278,9 @@ def in_process(program, work, _shots, _linux_program):
 
 
 if __name__ == "__main__":
-    sys.exit(wine_e2e.main({"screen_reader": screen_reader, "in_process": in_process}))
+    sys.exit(wine_e2e.main({
+        "screen_reader": screen_reader,
+        # The test's own host window has no zoom.
+        "screen_reader_host": lambda *a: screen_reader(*a, zoom=False),
+        "in_process": in_process,
+    }))
