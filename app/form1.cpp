@@ -89,6 +89,9 @@ void TForm1::applyStoredLayout()
 
     Button1 = place<ui::Button>(*this, GroupBox1, "Button1", { 40, 24, 185, 25 }, "Spiel starten");
     Button1->setTabOrder(0);
+    // Started from the keyboard, the next Space shoots; the focus passing on
+    // to "Spiel zurücksetzen" would reset the game instead.
+    Button1->setFocusAfterDisabling(GroupBox3);
     Button2
         = place<ui::Button>(*this, GroupBox1, "Button2", { 40, 64, 185, 25 }, "Spiel zurücksetzen");
     Button2->setTabOrder(1);

@@ -13,6 +13,7 @@
 #include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
+#include <initializer_list>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -169,18 +170,22 @@ std::string temporaryPrefix(const std::string& target)
     return folderOf(target) + "/." + name + std::string(kMark);
 }
 
-// Temporary files of this target whose save is gone: every running save
-// holds a lock on its own.
-void removeAbandoned(const std::string& prefix)
+// Temporary files whose save is gone, of the prefixes given, all in one
+// folder: every running save holds a lock on its own.
+void removeAbandoned(std::initializer_list<std::string> prefixes)
 {
-    const std::string folder = folderOf(prefix);
-    const std::string start = nameOf(prefix);
+    const std::string folder = folderOf(*prefixes.begin());
+    std::vector<std::string> starts;
+    for (const std::string& prefix : prefixes)
+        starts.push_back(nameOf(prefix));
     DIR* dir = ::opendir(folder.c_str());
     if (!dir)
         return;
     while (const dirent* entry = ::readdir(dir)) {
         const std::string_view name = entry->d_name;
-        if (name.size() != start.size() + 6 || !name.starts_with(start))
+        if (std::none_of(starts.begin(), starts.end(), [&](const std::string& start) {
+                return name.size() == start.size() + 6 && name.starts_with(start);
+            }))
             continue;
         const std::string path = folder + "/" + std::string(name);
         const UniqueFd fd(
@@ -402,7 +407,8 @@ Outcome inPlaceOr(const struct stat* old, int error, Outcome otherwise = Outcome
 Outcome replace(const std::string& target, const struct stat* old, std::string_view bytes)
 {
     const std::string prefix = temporaryPrefix(target);
-    removeAbandoned(prefix);
+    // Those of a copy kept aside too: a save that died while copying left it.
+    removeAbandoned({ prefix, temporaryPrefix(target + ".sicherung") });
     // A new file gets the mode the umask or the folder's default ACL gives.
     Temporary temp(folderOf(target), prefix, old ? 0600 : 0666, true);
     if (!temp.valid())
@@ -451,6 +457,9 @@ enum class Copy { Made, KeptEarlier, Failed };
 // earlier save that died is kept, since the file may be torn since.
 Copy copyTo(const std::string& copyPath, int source, bool keepEarlier)
 {
+    // Half copies of saves that died go even when an earlier copy is kept.
+    const std::string prefix = temporaryPrefix(copyPath);
+    removeAbandoned({ prefix });
     struct stat st { };
     if (sys().lstat(copyPath.c_str(), &st) == 0) {
         // Only a copy of our own: a link or someone else's file here could
@@ -468,8 +477,6 @@ Copy copyTo(const std::string& copyPath, int source, bool keepEarlier)
     // Under its name only once whole, so that no half copy is ever taken
     // for one. A temporary name costs less than a nameless file here: the
     // copy is removed again at once.
-    const std::string prefix = temporaryPrefix(copyPath);
-    removeAbandoned(prefix);
     Temporary copy(folderOf(copyPath), prefix, 0600, false);
     if (!copy.valid())
         return Copy::Failed;

@@ -5,7 +5,16 @@
 #include "savegame/reader.h"
 #include "savegame/writer.h"
 
+#include <filesystem>
+
 namespace {
+
+// The dialogs open where the game in hand lives; with none, where the
+// player went last.
+void openAtCurrentFile(ui::FileDialog& dialog)
+{
+    dialog.setInitialDir(std::filesystem::path(CurrentFileName).parent_path().string());
+}
 
 void writeIntoBuffer(TForm1& form)
 {
@@ -17,6 +26,7 @@ void writeIntoBuffer(TForm1& form)
 // so the file holds the game as it stood when the command was given.
 void saveThroughDialog(TForm1& form)
 {
+    openAtCurrentFile(*form.SaveDialog1);
     if (!form.SaveDialog1->execute())
         return;
     const std::string fileName = form.SaveDialog1->fileName();
@@ -34,6 +44,7 @@ void saveThroughDialog(TForm1& form)
 // the remembered name stay as they were.
 void TForm1::ffnen(ui::Control*)
 {
+    openAtCurrentFile(*OpenDialog1);
     if (!OpenDialog1->execute())
         return;
     const std::string fileName = OpenDialog1->fileName();

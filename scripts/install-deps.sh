@@ -14,6 +14,7 @@ packages=(
   desktop-file-utils appstream dpkg-dev file librsvg2-bin
   lintian devscripts man-db groff-base openbox
   g++-mingw-w64-x86-64-posix wine wine64 nsis
+  qt6-wayland sway grim wtype libwayland-dev wayland-protocols
 )
 if [ "${1:-}" = "--dev" ]; then
   packages+=(clang clang-tidy clang-format libclang-rt-14-dev)

@@ -143,6 +143,7 @@ struct Control::Rare {
     std::string accessibleName;
     bool announced = false;
     std::unique_ptr<CellGrid> cellGrid;
+    Control* focusAfterDisabling = nullptr;
 };
 
 Control::Rare& Control::rare()
@@ -150,6 +151,16 @@ Control::Rare& Control::rare()
     if (!rare_)
         rare_ = std::make_unique<Rare>();
     return *rare_;
+}
+
+Control* Control::focusAfterDisabling() const
+{
+    return rare_ ? rare_->focusAfterDisabling : nullptr;
+}
+
+void Control::setFocusAfterDisabling(Control* control)
+{
+    rare().focusAfterDisabling = control;
 }
 
 const std::string& Control::accessibleName() const

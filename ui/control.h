@@ -115,6 +115,12 @@ public:
     bool announced() const;
     void setAnnounced(bool on);
 
+    // Where the focus goes when this control holds it and a command given
+    // from the keyboard disables it; nullptr leaves it to the desktop's next
+    // stop. After a command from the mouse the focus goes nowhere.
+    Control* focusAfterDisabling() const;
+    void setFocusAfterDisabling(Control* control);
+
     // Graphic children that the keyboard moves over, or nullptr.
     CellGrid* cellGrid() const;
     void setCellGrid(std::unique_ptr<CellGrid> grid);

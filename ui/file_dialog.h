@@ -27,6 +27,11 @@ public:
     void setDefaultExt(std::string e) { defaultExt_ = std::move(e); }
     const std::string& fileName() const { return fileName_; }
     void setFileName(std::string f) { fileName_ = std::move(f); }
+    // The folder it opens in; when empty, that of its file name, else the
+    // one the desktop's last dialog of this run was left in, at first the
+    // working folder.
+    const std::string& initialDir() const { return initialDir_; }
+    void setInitialDir(std::string d) { initialDir_ = std::move(d); }
 
     // True with fileName() set to the chosen full path, completed with the
     // default extension; false when cancelled.
@@ -37,6 +42,7 @@ private:
     std::string filter_;
     std::string defaultExt_;
     std::string fileName_;
+    std::string initialDir_;
 };
 
 class OpenDialog : public FileDialog {

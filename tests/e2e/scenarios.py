@@ -41,6 +41,7 @@ from tovrandel_e2e import (  # noqa: E402
     first_difference,
     grid_in_place,
     fleet_words,
+    label_state,
     labels_are,
     log,
     main,
@@ -438,12 +439,15 @@ def refused_file(program, work, shots):
                 no_other_window(g, f"\"Speichern\" after opening {name} asks nothing")
                 expect(data == kept, f"the next save after opening {name}",
                        "the same bytes as before", "other bytes")
-                after = g.screenshot()
-                diff = first_difference(after, before,
-                                        (0, 0, before.width, before.height - g.client_y))
-                expect(diff is None, f"the window after opening {name}",
-                       f"as in {before.path}",
-                       diff and f"differs first at client {diff[0]},{diff[1]}", after)
+                # The window repaints where the menu was a moment after the
+                # menu is gone; on a busy machine a picture may come between.
+                def as_before(shot):
+                    diff = first_difference(shot, before,
+                                            (0, 0, before.width, before.height - g.client_y))
+                    return diff is None or (f"as in {before.path}: differs first at client"
+                                            f" {diff[0]},{diff[1]}")
+
+                g.wait_shot(f"the window after opening {name}", as_before, timeout=3)
                 log(f"{name}: refused, nothing changed")
             except Failure as e:
                 failures.append(f"[{name}] {e}")
@@ -761,12 +765,15 @@ def return_key(program, work, shots):
         # "Spiel starten" has the focus at start-up.
         g.keys("Return")
         g.wait_shot("Return on \"Spiel starten\": the game started", labels_are(set()))
-        # Disabled, it hands the focus on to "Spiel zurücksetzen".
+        # Disabled, it hands the focus to the board.
         g.keys("Return")
+        g.wait_shot("Return on the board shoots its top-left cell",
+                    lambda s: s.at(cell_centre(0)) in (CL_GREEN, CL_MAROON) or "cell 0 unshot")
+        g.keys("Tab", "Return")
         g.wait_shot("Return on \"Spiel zurücksetzen\": the reset", labels_are({"Label4"}))
         g.keys("shift+Tab", "KP_Enter")
         g.wait_shot("keypad Enter on \"Spiel starten\": the game started", labels_are(set()))
-        g.keys("Tab", "Return")
+        g.keys("Tab", "Tab", "Return")
         code = g.wait_exit("Return on \"S&chließen\"")
         expect(code == 0, "exit code after Return on \"S&chließen\"", 0,
                f"{code}; output: {g.program_output()}")
@@ -793,9 +800,8 @@ def keyboard_start(program, work, shots):
         g.wait_shot("the window as at start-up", labels_are({"Label4"}))
         g.window_keys("space")  # "Spiel starten" has the focus at start-up
         g.wait_shot("Space on \"Spiel starten\" starts the game", labels_are(set()))
-        # Disabled, the start button passed the focus on to the next one.
-        g.window_keys("Tab", "Tab")
-        g.wait_shot("two Tabs on, the board shows its cursor on the top-left cell",
+        # Disabled, the start button handed the focus to the board.
+        g.wait_shot("the board shows its cursor on the top-left cell",
                     all_of(cursor_on(0), cells_are({0: hl})))
         g.window_keys("Left", "Up", "Right", "Right", "Down")
         g.wait_shot("the arrows move the cursor by a cell and not past the edges",
@@ -843,9 +849,9 @@ def tab_cycle(program, work, shots):
         # Round the three buttons and back: the disabled board is no stop.
         g.window_keys("Tab", "Tab", "Tab", "space")
         g.wait_shot("three Tabs lead back to \"Spiel starten\"", labels_are(set()))
-        # From "Spiel zurücksetzen", where the start button left the focus.
-        g.window_keys("Tab", "Tab", "space")
-        g.wait_shot("two Tabs on, past \"Schließen\", the board shoots its top-left cell",
+        # Started from the keyboard, the board has the focus.
+        g.window_keys("space")
+        g.wait_shot("the board shoots its top-left cell",
                     lambda s: s.at(cell_centre(0)) in (CL_GREEN, CL_MAROON) or "cell 0 unshot")
         g.window_keys("Tab", "space")
         g.wait_shot("a Tab on from the board, past the disabled start button, resets",
@@ -853,9 +859,34 @@ def tab_cycle(program, work, shots):
         g.window_keys("Tab", "Tab", "space")
         g.wait_shot("after the reset the board is no stop again: on to \"Spiel starten\"",
                     labels_are(set()))
-        g.window_keys("Tab", "space")
+        g.window_keys("Tab", "Tab", "space")
         code = g.wait_exit("Space on \"Schließen\"")
         expect(code == 0, "exit code after \"Schließen\"", 0, code)
+
+
+def mouse_start_focus(program, work, shots):
+    """After a start with the mouse no button has the focus: neither Space,
+    Return nor the arrows reset or close the game, and the next Tab starts
+    the cycle at its first enabled stop."""
+    with XServer(work) as xs, Game(xs, program, work, shots) as g:
+        hl = g.highlight
+        g.wait_shot("the window as at start-up", labels_are({"Label4"}))
+        g.focus(g.window)
+        g.click_rect(BUTTON1)
+        g.wait_shot("a click on \"Spiel starten\" starts the game", labels_are(set()))
+        g.shoot([100])
+        g.wait_shot("the shot", lambda s: s.at(cell_centre(100)) != hl or "cell 100 unshot")
+        g.window_keys("space", "Return", "Right", "space", "Down", "Return", "KP_Enter")
+        # Let the keys reach the game before looking.
+        time.sleep(0.5)
+        g.wait_shot("no key reset the game",
+                    lambda s: (s.at(cell_centre(100)) != hl and not label_state(s, "Label4"))
+                    or "the game was reset")
+        g._alive()
+        g.window_keys("Tab", "space")
+        g.wait_shot("the next Tab starts at \"Spiel zurücksetzen\", whose Space resets",
+                    all_of(labels_are({"Label4"}), cells_are({100: hl})))
+        g.close()
 
 
 def keyboard_whole_game(program, work, shots):
@@ -908,6 +939,8 @@ SCREENS = {
     "screen_1024x600": ((1024, 600), None, (24, 0), False, False),
     "screen_2560x1440_scale2": ((2560, 1440), "2", (0, 0), True, False),
     "screen_1920x1080_scale1_5": ((1920, 1080), "1.5", (0, 48), True, False),
+    # The frame's edges rounded to whole screen pixels, towards inside.
+    "screen_1920x1080_scale1_5_no_panel": ((1920, 1080), "1.5", (0, 0), True, False),
     "screen_1920x1200": ((1920, 1200), None, (0, 0), True, True),
 }
 
@@ -1043,24 +1076,38 @@ def whole_board(name):
             for k in (44, 1980, 2024, 1012):
                 shoot(k, f"at {fitted[0]} pixels a cell")
 
-            # The zoom keys, each followed by a shot under the pointer.
-            steps = (("ctrl+plus", fitted[0] + 1), ("ctrl+minus", fitted[0]),
-                     ("ctrl+minus", fitted[0] - 1), ("ctrl+0", fitted[0]))
-            for i, (key, cells) in enumerate(steps):
-                if cells < 12:
+            # Three Ctrl+Plus: each grows the cells by a pixel only while the
+            # framed window at that size still fits the free screen, and
+            # otherwise does nothing.
+            cells = fitted[0]
+            for i in range(3):
+                g.keys("ctrl+plus")
+                time.sleep(0.5)
+                check_place(f"after Ctrl+Plus {i + 1}")
+                board = board_now(f"after Ctrl+Plus {i + 1}")
+                now = board.cell_size(s)
+                expect(now[0] == now[1] and now[0] in (cells, cells + 1),
+                       f"Ctrl+Plus {i + 1}: the cells as before or a pixel larger",
+                       (cells, cells + 1), now, board.shot)
+                cells = now[0]
+                shoot(460 + 7 * i, f"after Ctrl+Plus {i + 1}")
+
+            # Ctrl+Minus and Ctrl+0 as before, each followed by a shot under
+            # the pointer.
+            steps = (("ctrl+minus", cells - 1), ("ctrl+minus", cells - 2), ("ctrl+0", fitted[0]))
+            for i, (key, want) in enumerate(steps):
+                if want < 12:
                     continue
                 g.keys(key)
 
                 def resized():
-                    b = board_or_none(fits and cells <= fitted[0])
-                    return b if b and b.cell_size(s) == (cells, cells) else None
+                    b = board_or_none()
+                    return b if b and b.cell_size(s) == (want, want) else None
 
-                wait_until(f"{key} to show cells of {cells} pixels", resized)
-                # Larger than the fitted size the window may reach beyond the
-                # screen; its top-left stays on it.
-                check_place(f"after {key}", whole=cells <= fitted[0])
-                board = board_now(f"after {key}", whole=cells <= fitted[0])
-                shoot(460 + 7 * i, f"after {key}")
+                wait_until(f"{key} to show cells of {want} pixels", resized)
+                check_place(f"after {key}")
+                board = board_now(f"after {key}")
+                shoot(520 + 7 * i, f"after {key}")
 
             if name == "screen_1366x768":
                 # A panel of 60 pixels appears at the top: the window fits
@@ -1096,6 +1143,7 @@ SCENARIOS = {
     "keyboard_start": keyboard_start,
     "tab_cycle": tab_cycle,
     "keyboard_whole_game": keyboard_whole_game,
+    "mouse_start_focus": mouse_start_focus,
 }
 SCENARIOS.update({name: whole_board(name) for name in SCREENS})
 

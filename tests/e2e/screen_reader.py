@@ -25,6 +25,11 @@ from tovrandel_e2e import (  # noqa: E402
 
 OWN_BUS = "TOVRANDEL_OWN_SESSION_BUS"
 
+# What a screen reader says, the same words on every platform: the Windows
+# test (tests/windows/a11y) checks its reading against these too.
+BUTTONS = ("Spiel starten", "Spiel zurücksetzen", "Schließen", "Speichern", "Datei öffnen")
+MESSAGES_AT_START = ["Starte das Spiel!"]
+BOARD = "Spielfeld"
 COUNTERS = {  # name: value at start-up
     "Treffer:": "0",
     "Daneben:": "0",
@@ -35,6 +40,11 @@ COUNTERS = {  # name: value at start-up
 }
 STATES = ("nicht beschossen", "Treffer, letzter Schuss", "Daneben, letzter Schuss", "Treffer",
           "Daneben")
+
+
+def spoken_name(k):
+    row, column = divmod(k, 45)
+    return f"Zeile {row + 1}, Spalte {column + 1}"
 
 
 def on_own_bus():
@@ -126,8 +136,7 @@ def screen_reader(program, work, shots):
         frame = tree.find("frame", "Form1")
         log(f"found {frame.name} with {frame.childCount} children")
 
-        for name in ("Spiel starten", "Spiel zurücksetzen", "Schließen", "Speichern",
-                     "Datei öffnen"):
+        for name in BUTTONS:
             tree.find("push button", name)
         for name, value in COUNTERS.items():
             counter = tree.find("text", name)
@@ -136,10 +145,10 @@ def screen_reader(program, work, shots):
         shown = [n.name for n in pyatspi.findAllDescendants(
             tree.app, lambda o: o.getRoleName() == "notification")
             if tree.has(n, pyatspi.STATE_VISIBLE)]
-        expect(shown == ["Starte das Spiel!"], "the status messages shown at start-up",
-               ["Starte das Spiel!"], shown)
+        expect(shown == MESSAGES_AT_START, "the status messages shown at start-up",
+               MESSAGES_AT_START, shown)
 
-        table = tree.find("table", "Spielfeld")
+        table = tree.find("table", BOARD)
         grid = table.queryTable()
         expect((grid.nRows, grid.nColumns, table.childCount) == (45, 45, CELLS),
                "the board: rows, columns and cells", (45, 45, CELLS),
@@ -147,8 +156,7 @@ def screen_reader(program, work, shots):
         cells = [table.getChildAtIndex(k) for k in range(CELLS)]
         wrong = []
         for k, cell in enumerate(cells):
-            row, column = divmod(k, 45)
-            want = (f"Zeile {row + 1}, Spalte {column + 1}", "nicht beschossen", "table cell")
+            want = (spoken_name(k), STATES[0], "table cell")
             got = (cell.name, cell.description, cell.getRoleName())
             if got != want:
                 wrong.append(f"cell {k}: {got} instead of {want}")
@@ -157,12 +165,11 @@ def screen_reader(program, work, shots):
         expect(cell.name == "Zeile 3, Spalte 4", "the table's cell at row 2, column 3",
                "Zeile 3, Spalte 4", cell.name)
 
-        # Keys only: start, Tab to the board, move, shoot.
+        # Keys only: start, which hands the focus to the board, move, shoot.
         g.window_keys("space")
         g.wait_shot("the game started", labels_are(set()))
         tree.wait_event("\"Starte das Spiel!\" hidden",
                         ("object:state-changed:showing", "Starte das Spiel!", 0))
-        g.window_keys("Tab", "Tab")
         tree.wait_event("the top-left cell takes the focus with the board",
                         ("object:state-changed:focused", "Zeile 1, Spalte 1", 1))
         expect(tree.has(cells[0], pyatspi.STATE_FOCUSED), "cell 0 is focused", True, False)

@@ -271,8 +271,10 @@ class XServer:
         self.display = ":" + number.decode().strip()
         self.env = dict(os.environ, DISPLAY=self.display)
         self.env.pop("WAYLAND_DISPLAY", None)
-        # The game must pick the X server, whatever the caller's session says.
+        # The game must pick the X server, whatever the caller's session says
+        # (on a Wayland session Qt tries Wayland first).
         self.env.pop("QT_QPA_PLATFORM", None)
+        self.env.pop("XDG_SESSION_TYPE", None)
         if self.window_manager:
             try:
                 self.start_window_manager()
@@ -726,12 +728,13 @@ class BoardSeen:
     measured along a row and a column without shot cells; a picture taken
     while the window is redrawn shows no whole board and fails."""
 
-    def __init__(self, shot, whole=True):
+    def __init__(self, shot, whole=True, layout_wide=True):
         """whole: the screen shows every row; otherwise rows cut off below the
-        screen are not looked for."""
+        screen are not looked for. layout_wide: the picture is as wide as the
+        layout, whose left 30 % hold only the controls."""
         self.shot = shot
         w, h = shot.width, shot.height
-        start = w * 3 // 10  # left of the board lie only the controls
+        start = w * 3 // 10 if layout_wide else 0
 
         def runs(pixels, colour):
             """(start, width) of each run of the colour, in order."""
@@ -745,19 +748,24 @@ class BoardSeen:
             return out
 
         def most_common(pixels):
+            """The commonest colours but black, most first: a window wider
+            than its layout may show more of its background than of the
+            board."""
             counts = {}
             for c in pixels:
                 if c != CL_BLACK:
                     counts[c] = counts.get(c, 0) + 1
-            return max(counts, key=counts.get) if counts else None
+            return sorted(counts, key=counts.get, reverse=True)[:3]
 
         across = None
         for y in (h * f // 20 for f in (12, 10, 14, 8, 16, 11, 13, 9, 15)):
             line = [shot.pixel(x, y) for x in range(start, w)]
-            fill = most_common(line)
-            found = runs(line, fill) if fill else []
-            if len(found) == BOARD_SIDE:
-                self.fill, across = fill, [(start + a, n) for a, n in found]
+            for fill in most_common(line):
+                found = runs(line, fill)
+                if len(found) == BOARD_SIDE:
+                    self.fill, across = fill, [(start + a, n) for a, n in found]
+                    break
+            if across:
                 break
         if across is None:
             raise Failure(f"no row of {BOARD_SIDE} cells in {shot.path}")

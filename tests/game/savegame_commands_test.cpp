@@ -343,6 +343,27 @@ TEST_F(SaveGameCommandsTest, ResetForgetsTheRememberedName)
     EXPECT_EQ(desktop.fileDialogsRun, 4);
 }
 
+// Both dialogs open in the folder of the game in hand; with none (at first,
+// after a reset) they leave the folder to the desktop.
+TEST_F(SaveGameCommandsTest, DialogsOpenInTheCurrentFilesFolder)
+{
+    fs::create_directory(dir.file("Spiele"));
+    const std::string a = dir.file("Spiele/a.txt");
+    std::vector<std::string> folders;
+    desktop.afterFileDialog = [&] {
+        folders.push_back(desktop.fileDialogsRun % 2 ? form->SaveDialog1->initialDir()
+                                                     : form->OpenDialog1->initialDir());
+    };
+    saveAs(a);
+    open(a);
+    saveAs(a);
+    ui::sendClick(*form->Button2);
+    open(dir.file("fehlt.txt"));
+    desktop.afterFileDialog = {};
+    const std::string spiele = dir.file("Spiele");
+    EXPECT_EQ(folders, (std::vector<std::string> { "", spiele, spiele, "" }));
+}
+
 TEST_F(SaveGameCommandsTest, SavingKeepsTheFilesPermissions)
 {
     const std::string a = dir.file("a.txt");

@@ -45,7 +45,7 @@ version=$(metainfo_version "$root/usr/share/metainfo/$app_id.metainfo.xml")
 # shared library the program links to.
 depends=$(field Depends)
 depends_names=" $(echo "$depends" | sed 's/([^)]*)//g; s/[,|]/ /g' | tr -s ' ') "
-wanted=(qt6-translations-l10n fonts-crosextra-carlito fonts-urw-base35 fonts-liberation2)
+wanted=(qt6-translations-l10n qt6-wayland fonts-crosextra-carlito fonts-urw-base35 fonts-liberation2)
 program=$root/usr/games/tovrandel
 while read -r soname; do
   path=$(ldd "$program" | awk -v lib="$soname" '$1 == lib { print $3 }')

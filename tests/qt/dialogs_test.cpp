@@ -478,6 +478,55 @@ TEST_F(FileDialogTest, RemembersTheNameAndKeepsItOnCancel)
     }
 }
 
+// Each dialog opens in the folder it is asked to, else in that of the name
+// it offers again, else in the one where the last dialog of this run was
+// left; the name it offers goes into that folder.
+TEST_F(FileDialogTest, OpensWhereAskedElseWhereTheLastDialogWasLeft)
+{
+    QTemporaryDir other;
+    ASSERT_TRUE(other.isValid());
+    ui::FileDialog save(ui::FileDialog::Mode::Save);
+    setUp(save);
+    ASSERT_TRUE(run(save, [&](QFileDialog* box) { enter(box, path("erste.txt")); }));
+
+    struct Case {
+        const char* name;
+        ui::FileDialog::Mode mode;
+        std::string initialDir;
+        std::string fileName;
+        QString folder;
+        QString offered;
+    };
+    const std::vector<Case> cases = {
+        { "a new dialog, where the save went", ui::FileDialog::Mode::Open, "", "", dir.path(), "" },
+        { "asked for another folder", ui::FileDialog::Mode::Open, other.path().toStdString(), "",
+            other.path(), "" },
+        { "a new dialog, where the last one was cancelled", ui::FileDialog::Mode::Open, "", "",
+            other.path(), "" },
+        { "its own name, in the folder asked for", ui::FileDialog::Mode::Save,
+            other.path().toStdString(), path("erste.txt").toStdString(), other.path(),
+            "erste.txt" },
+        { "not asked, in its own name's folder", ui::FileDialog::Mode::Save, "",
+            other.filePath(QStringLiteral("zweite.txt")).toStdString(), other.path(),
+            "zweite.txt" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui::FileDialog dialog(c.mode);
+        setUp(dialog);
+        dialog.setInitialDir(c.initialDir);
+        dialog.setFileName(c.fileName);
+        QString folder, offered;
+        EXPECT_FALSE(run(dialog, [&](QFileDialog* box) {
+            folder = box->directory().absolutePath();
+            offered = nameField(box)->text();
+            QTest::keyClick(box, Qt::Key_Escape);
+        }));
+        EXPECT_EQ(QDir(folder), QDir(c.folder));
+        EXPECT_EQ(offered, c.offered);
+    }
+}
+
 // Qt's own dialog would keep its history, last folder, sidebar and view in
 // the user's QtProject.conf, which every Qt program shares, and take them up
 // again at the next start. The game keeps no settings: none are written, and

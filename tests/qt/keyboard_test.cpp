@@ -37,10 +37,15 @@ protected:
 
     ui::CellGrid& grid() { return *form->GroupBox3->cellGrid(); }
 
-    void start()
+    // A start with the mouse, after which no widget has the focus; or with
+    // Space, after which the board has it.
+    void start(bool byKey = false)
     {
         runtime::random::setClockForTesting([] { return 3; });
-        QTest::keyClick(widget(*form->Button1), Qt::Key_Space);
+        if (byKey)
+            QTest::keyClick(widget(*form->Button1), Qt::Key_Space);
+        else
+            QTest::mouseClick(widget(*form->Button1), Qt::LeftButton);
         settle();
         ASSERT_TRUE(form->GroupBox3->enabled());
     }
@@ -83,16 +88,88 @@ TEST_F(KeyboardTest, TheBoardIsATabStopOnlyWhileAGameRuns)
     ASSERT_EQ(QApplication::focusWidget(), b1);
     EXPECT_EQ(tabs(6), (std::vector<QWidget*> { b2, close, b1, b2, close, b1 }));
 
-    start();
-    // The start button gave the focus on when it was disabled.
-    EXPECT_EQ(QApplication::focusWidget(), b2);
-    EXPECT_EQ(tabs(4), (std::vector<QWidget*> { close, board, b2, close }));
+    start(true);
+    // Started from the keyboard, the board took the focus from the start
+    // button.
+    EXPECT_EQ(QApplication::focusWidget(), board);
+    EXPECT_EQ(tabs(4), (std::vector<QWidget*> { b2, close, board, b2 }));
     // With the start button enabled too, the board leads on to it.
     form->Button1->setEnabled(true);
-    EXPECT_EQ(tabs(3), (std::vector<QWidget*> { board, b1, b2 }));
+    EXPECT_EQ(tabs(3), (std::vector<QWidget*> { close, board, b1 }));
 
     ui::sendClick(*form->Button2);
-    EXPECT_EQ(tabs(4), (std::vector<QWidget*> { close, b1, b2, close }));
+    EXPECT_EQ(tabs(4), (std::vector<QWidget*> { b2, close, b1, b2 }));
+}
+
+// Where the focus goes when "Spiel starten" disables itself: to the board
+// after a key, so that the next Space shoots; nowhere after the mouse, so
+// that Space and Return do nothing and the next Tab starts the cycle at its
+// first enabled stop.
+TEST_F(KeyboardTest, TheFocusAfterAStartFollowsHowItWasGiven)
+{
+    struct Case {
+        const char* how;
+        std::function<void(QWidget*)> press;
+        bool toBoard;
+    };
+    const std::vector<Case> cases = {
+        { "Space", [](QWidget* b) { QTest::keyClick(b, Qt::Key_Space); }, true },
+        { "Return", [](QWidget* b) { QTest::keyClick(b, Qt::Key_Return); }, true },
+        { "the mouse", [](QWidget* b) { QTest::mouseClick(b, Qt::LeftButton); }, false },
+    };
+    runtime::random::setClockForTesting([] { return 3; });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        ui::sendClick(*form->Button2);
+        QWidget* b1 = widget(*form->Button1);
+        b1->setFocus(Qt::TabFocusReason);
+        c.press(b1);
+        settle();
+        ASSERT_FALSE(form->Button1->enabled());
+        if (c.toBoard) {
+            EXPECT_EQ(window->focusWidget(), board);
+            key(Qt::Key_Space);
+            EXPECT_EQ(form->Edit1->caption(), "1") << "Space shoots the cell under the cursor";
+            continue;
+        }
+        // Nothing that takes a key has it, nor gets it back with the window.
+        EXPECT_EQ(window->focusWidget(), qt_testing::clientWidgetOf(*form));
+        window->activateWindow();
+        settle();
+        EXPECT_EQ(window->focusWidget(), qt_testing::clientWidgetOf(*form));
+        for (Qt::Key k : { Qt::Key_Space, Qt::Key_Return })
+            QTest::keyClick(window, k);
+        settle();
+        EXPECT_FALSE(form->Label4->visible()) << "no key reset the game";
+        QTest::keyClick(window, Qt::Key_Tab);
+        EXPECT_EQ(window->focusWidget(), widget(*form->Button2));
+    }
+}
+
+// A button the mouse gave the focus shows no frame until the player
+// presses a key; then it does, so Space and Return never press an unseen
+// button.
+TEST_F(KeyboardTest, AFocusedButtonShowsItsFrameOnceAKeyIsPressed)
+{
+    QWidget* b2 = widget(*form->Button2);
+    QTest::mouseClick(b2, Qt::LeftButton);
+    settle();
+    ASSERT_EQ(window->focusWidget(), b2);
+    auto picture = [b2] {
+        settle();
+        QImage image(b2->size(), QImage::Format_RGB32);
+        b2->render(&image);
+        return image;
+    };
+    const QImage unframed = picture();
+    QTest::keyClick(window, Qt::Key_Shift);
+    const QImage framed = picture();
+    EXPECT_NE(framed, unframed);
+    // The same frame as after a Tab.
+    QTest::keyClick(b2, Qt::Key_Tab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    ASSERT_EQ(window->focusWidget(), b2);
+    EXPECT_EQ(picture(), framed);
 }
 
 TEST_F(KeyboardTest, KeysMoveTheCursorAndShoot)

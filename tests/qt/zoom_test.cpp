@@ -286,6 +286,73 @@ TEST_F(ZoomedWindowTest, ZoomKeysStepThroughTheCellSizes)
     EXPECT_EQ(window->frameGeometry().topLeft(), QPoint(200, 146));
 }
 
+// A window the desktop makes smaller than its layout (a tile, a maximised
+// or constrained window) shows the largest cell size whose layout fits it,
+// at its top-left, and grows back up to the zoom in force, never beyond.
+TEST_F(ZoomedWindowTest, TheLayoutFollowsTheRoomTheDesktopGives)
+{
+    const ui::ZoomRange range = form->zoomRange();
+    ASSERT_EQ(peer().zoom().cell(), 15);
+    QWidget* client = qt_testing::clientWidgetOf(*form);
+    // Room for a cell size and a little more, never for the next one.
+    auto roomFor = [&](int cell) { return peer().windowSize(Zoom(range, cell)) + QSize(10, 5); };
+    struct Step {
+        const char* what;
+        QSize size;
+        int cell;
+    };
+    const std::vector<Step> steps = {
+        { "room for 13", roomFor(13), 13 },
+        { "room for 14", roomFor(14), 14 },
+        { "more room than the layout needs", QSize(3000, 2000), 15 },
+        { "less room than for the smallest", roomFor(12) - QSize(200, 200), 12 },
+        { "room for 15 again", roomFor(15), 15 },
+    };
+    // The first resize shows the window's frame, and the window fits
+    // itself again with it.
+    window->resize(window->size() + QSize(1, 1));
+    settle();
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        window->resize(step.size);
+        settle();
+        EXPECT_EQ(peer().zoom().cell(), step.cell);
+        EXPECT_EQ(window->size(), step.size) << "the window keeps the size it was given";
+        EXPECT_EQ(client->pos().x(), 0);
+        EXPECT_LE(client->y(), static_cast<QMainWindow*>(window)->menuWidget()->height());
+    }
+}
+
+// Ctrl+Plus grows the cells only while the window at the next size, with
+// its frame, still fits the screen's free area; otherwise it does nothing.
+TEST_F(ZoomedWindowTest, CtrlPlusStaysOnTheScreen)
+{
+    QScreen* laptop = nullptr;
+    for (QScreen* s : QGuiApplication::screens())
+        if (s->name() == QStringLiteral("laptop"))
+            laptop = s;
+    ASSERT_TRUE(laptop);
+    window->move(laptop->geometry().topLeft() + QPoint(100, 100));
+    for (int i = 0; i < 100 && window->screen() != laptop; ++i)
+        settle();
+    settle();
+    ASSERT_EQ(window->screen(), laptop);
+    ASSERT_EQ(peer().zoom().cell(), 14);
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    auto key = [&](Qt::Key k) {
+        QTest::keyClick(window->windowHandle(), k, Qt::ControlModifier);
+        settle();
+        EXPECT_TRUE(laptop->availableGeometry().contains(window->frameGeometry()));
+        return peer().zoom().cell();
+    };
+    EXPECT_EQ(key(Qt::Key_Plus), 14);
+    EXPECT_EQ(key(Qt::Key_Minus), 13);
+    EXPECT_EQ(key(Qt::Key_Plus), 14);
+    EXPECT_EQ(key(Qt::Key_Equal), 14);
+    EXPECT_EQ(key(Qt::Key_0), 14);
+}
+
 // Moved to a smaller screen of another scale the window fits itself to it,
 // and back on the large one it shows the layout's size again.
 TEST_F(ZoomedWindowTest, AnotherScreenFitsTheWindowAgain)

@@ -30,6 +30,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 #include <vector>
 
 namespace ui::qt {
@@ -82,6 +85,66 @@ std::string noDesktopMessageFor(const std::string& name)
         + " braucht eine grafische Oberfläche, aber es ist keine erreichbar.";
 }
 
+std::string noWaylandPluginMessageFor(const std::string& name)
+{
+    return (name.empty() ? std::string("Das Programm") : name)
+        + " findet eine Wayland-Oberfläche, aber Qts Wayland-Modul fehlt; es lässt sich mit"
+          " \"sudo apt install qt6-wayland\" installieren.";
+}
+std::string noWaylandPluginMessage;
+
+// Whether a Wayland compositor takes connections where a client looks for
+// it: a socket file alone may be left over from one that has ended.
+bool waylandCompositorRuns()
+{
+    const char* display = std::getenv("WAYLAND_DISPLAY");
+    std::string path = display && *display ? display : "wayland-0";
+    if (path.front() != '/') {
+        const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+        if (!runtime || !*runtime)
+            return false;
+        path = std::string(runtime) + "/" + path;
+    }
+    sockaddr_un address {};
+    if (path.size() >= sizeof(address.sun_path))
+        return false;
+    address.sun_family = AF_UNIX;
+    path.copy(address.sun_path, path.size());
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return false;
+    const bool reached
+        = ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    ::close(fd);
+    return reached;
+}
+
+// Whether Qt would find its Wayland platform plugin in any folder it looks
+// in for platform plugins.
+bool waylandPluginPresent()
+{
+    auto listed = [](const char* variable) {
+        return qEnvironmentVariable(variable).split(QLatin1Char(':'), Qt::SkipEmptyParts);
+    };
+    QStringList folders = listed("QT_QPA_PLATFORM_PLUGIN_PATH");
+    QStringList roots = listed("QT_PLUGIN_PATH");
+    roots << QLibraryInfo::path(QLibraryInfo::PluginsPath);
+    for (const QString& root : roots)
+        folders << root + QStringLiteral("/platforms");
+    for (const QString& folder : folders)
+        if (!QDir(folder).entryList({ QStringLiteral("libqwayland*.so") }, QDir::Files).isEmpty())
+            return true;
+    return false;
+}
+
+// Said when no desktop could be reached: that the plugin is missing when a
+// compositor runs without it, that no desktop is there otherwise.
+const std::string& cannotConnectMessage()
+{
+    return waylandCompositorRuns() && !waylandPluginPresent() ? noWaylandPluginMessage
+                                                              : noDesktopMessage;
+}
+
 // While Qt connects to the desktop, its messages are held back: when no
 // desktop can be reached, Qt names its plugins, suggests a reinstall and
 // aborts, and the player should read one German line instead.
@@ -97,7 +160,7 @@ QtMessageHandler outerHandler = nullptr;
 void holdWhileConnecting(QtMsgType type, const QMessageLogContext& context, const QString& text)
 {
     if (type == QtFatalMsg) {
-        std::fputs(noDesktopMessage.c_str(), stderr);
+        std::fputs(cannotConnectMessage().c_str(), stderr);
         std::fputc('\n', stderr);
         std::fflush(stderr);
         // Before Qt aborts; nothing of the program's own exists yet.
@@ -186,6 +249,7 @@ QtDesktop::QtDesktop(int& argc, char** argv, const Identity& identity)
     keepNoSettings();
     if (!QApplication::instance()) {
         noDesktopMessage = noDesktopMessageFor(identity.name);
+        noWaylandPluginMessage = noWaylandPluginMessageFor(identity.name);
         app_ = connectToDesktop(argc, argv);
     }
     // Only the main form's closing ends the application.
@@ -268,16 +332,30 @@ bool QtDesktop::runFileDialog(ui::FileDialog& dialog)
         box.setFileMode(QFileDialog::AnyFile);
         box.setAcceptMode(QFileDialog::AcceptSave);
     }
+    // In the folder asked for, else in that of the name it offers again,
+    // else in the one last used in this run, else in the working folder.
+    const QFileInfo offered(toQString(dialog.fileName()));
+    QString folder = toQString(dialog.initialDir());
+    if (folder.isEmpty() && !dialog.fileName().empty() && offered.isAbsolute())
+        folder = offered.absolutePath();
+    if (folder.isEmpty())
+        folder = !lastFolder_.isEmpty() ? lastFolder_ : QDir::currentPath();
+    box.setDirectory(folder);
     if (!dialog.fileName().empty())
-        box.selectFile(toQString(dialog.fileName()));
+        box.selectFile(QDir(offered.absolutePath()) == QDir(folder) ? offered.absoluteFilePath()
+                                                                    : offered.fileName());
     fitToShownTexts(
         box, filterPatterns(dialog.filter()), QFileInfo(toQString(dialog.fileName())).fileName());
-    if (box.exec() != QDialog::Accepted)
+    const bool accepted = box.exec() == QDialog::Accepted;
+    // Where the player went, even to cancel there.
+    lastFolder_ = box.directory().absolutePath();
+    if (!accepted)
         return false;
     const QStringList chosen = box.selectedFiles();
     if (chosen.isEmpty() || chosen.first().isEmpty())
         return false;
     dialog.setFileName(chosen.first().toStdString());
+    lastFolder_ = QFileInfo(chosen.first()).absolutePath();
     return true;
 }
 

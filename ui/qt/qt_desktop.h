@@ -2,6 +2,7 @@
 
 #include "ui/desktop.h"
 
+#include <QString>
 #include <memory>
 #include <string>
 
@@ -46,6 +47,9 @@ private:
     std::unique_ptr<QApplication> app_;
     std::unique_ptr<QTranslator> translator_;
     bool translationsLoaded_ = false;
+    // The folder of the file last chosen in any dialog, or where the last
+    // one was cancelled; kept for this run only.
+    QString lastFolder_;
 };
 
 } // namespace ui::qt

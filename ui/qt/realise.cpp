@@ -79,6 +79,7 @@ QWidget* realise(ui::Form& form)
 {
     if (auto* existing = dynamic_cast<FormPeer*>(form.peer()))
         return existing->widget();
+    watchLatestInput();
     auto peer = std::make_unique<FormPeer>(form);
     FormPeer* raw = peer.get();
     form.setPeer(std::move(peer));

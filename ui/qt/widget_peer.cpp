@@ -3,6 +3,11 @@
 #include "ui/qt/style.h"
 #include "ui/qt/zoom.h"
 
+#include <QAbstractButton>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QMainWindow>
+
 namespace ui::qt {
 
 WidgetPeer::WidgetPeer(ui::Control& control, QWidget* widget, bool owned)
@@ -85,9 +90,79 @@ void WidgetPeer::syncFont()
     syncColors();
 }
 
+namespace {
+
+// Whether the player's latest press was a key's or the mouse's, and the
+// focus frame shown from the first key on, as Qt shows it after a Tab.
+class LatestInput : public QObject {
+public:
+    bool fromKeyboard = false;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::KeyPress:
+            fromKeyboard = true;
+            if (watched->isWidgetType()) {
+                QWidget* window = static_cast<QWidget*>(watched)->window();
+                if (!window->testAttribute(Qt::WA_KeyboardFocusChange)) {
+                    window->setAttribute(Qt::WA_KeyboardFocusChange);
+                    // Only a button draws its focus frame after this.
+                    if (auto* button = qobject_cast<QAbstractButton*>(window->focusWidget()))
+                        button->update();
+                }
+            }
+            break;
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+            fromKeyboard = false;
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+};
+
+LatestInput* latestInput = nullptr;
+
+} // namespace
+
+void watchLatestInput()
+{
+    if (latestInput || !QCoreApplication::instance())
+        return;
+    latestInput = new LatestInput;
+    latestInput->setParent(QCoreApplication::instance());
+    QCoreApplication::instance()->installEventFilter(latestInput);
+}
+
 void WidgetPeer::syncEnabled()
 {
+    if (!control_.enabled() && widget_->window()->focusWidget() == widget_)
+        handOverFocus();
     widget_->setEnabled(control_.enabled());
+}
+
+void WidgetPeer::handOverFocus()
+{
+    // Qt would pass the focus to the next stop unseen, where the player's
+    // next Space or Return presses a button they did not choose.
+    if (!latestInput || !latestInput->fromKeyboard) {
+        // To the window's client area, which takes no key: with no focus at
+        // all, Qt would hand it to the first button when the window is
+        // active again.
+        auto* window = qobject_cast<QMainWindow*>(widget_->window());
+        if (window && window->centralWidget())
+            window->centralWidget()->setFocus(Qt::OtherFocusReason);
+        else
+            widget_->clearFocus();
+        return;
+    }
+    if (ui::Control* next = control_.focusAfterDisabling())
+        if (WidgetPeer* peer = widgetPeerOf(*next); peer && peer->widget()->isEnabled())
+            peer->widget()->setFocus(Qt::OtherFocusReason);
 }
 
 void WidgetPeer::syncVisible()

@@ -39,6 +39,8 @@ protected:
     virtual void syncFont();
     virtual void syncColors() { }
     virtual void syncEnabled();
+    // Before the widget that holds the focus is disabled.
+    void handOverFocus();
     virtual void syncVisible();
     virtual void syncHint();
     // A screen reader's name where the caption does not give one.
@@ -57,6 +59,10 @@ private:
 // colour that the role inherits anyway; inherited roles follow the desktop.
 void setRole(QPalette& palette, QPalette::ColorRole role, ui::Color color,
     std::optional<ui::Color> inherited);
+
+// From the first window on, tells the keyboard's commands from the mouse's,
+// which decides where the focus goes from a control they disable.
+void watchLatestInput();
 
 // The peer of a control, when it has a widget of its own.
 WidgetPeer* widgetPeerOf(const ui::Control& control);
