@@ -235,8 +235,10 @@ def shots(sway, title, command, work, presses, start, top):
                 raise RuntimeError(f"the first paint after press {i} left out its cell {k}:"
                                    f" {rects}")
             done, done_ms = log.done[c]
+            # Lines printed after the press's stamp and before the commit's:
+            # the press's own and those between.
             out.append((since(t, commit) / 1000, since(t, done) / 1000, done_ms - ms,
-                        commit_lines - lines - 1))
+                        commit_lines - lines))
             cursor("release", "button1")
             log.settle(0.03)
     finally:
