@@ -883,6 +883,19 @@ def mouse_start_focus(program, work, shots):
                     lambda s: (s.at(cell_centre(100)) != hl and not label_state(s, "Label4"))
                     or "the game was reset")
         g._alive()
+        # Nor does the window hand the focus to a button when it is active
+        # again after a file dialog, opened with the mouse and cancelled.
+        g.menu_mouse(20, 0, 3)  # "Öffnen..."
+        dlg = g.wait_dialog("the file dialog of \"Öffnen...\"")
+        g.focus(dlg)
+        g.keys("Escape")
+        g.wait_gone("the open dialog to close after Escape", dlg.id)
+        g.window_keys("space", "Return")
+        time.sleep(0.5)
+        g.wait_shot("no key reset the game after the dialog",
+                    lambda s: (s.at(cell_centre(100)) != hl and not label_state(s, "Label4"))
+                    or "the game was reset")
+        g._alive()
         g.window_keys("Tab", "space")
         g.wait_shot("the next Tab starts at \"Spiel zurücksetzen\", whose Space resets",
                     all_of(labels_are({"Label4"}), cells_are({100: hl})))

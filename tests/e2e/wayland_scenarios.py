@@ -40,6 +40,7 @@ NO_PLUGIN = ("Tovrandel findet eine Wayland-Oberfläche, aber Qts Wayland-Modul 
 # the top-left of the board's first cell and of "Spiel starten".
 LAYOUT_CELL = 15
 SMALLEST_CELL = 12
+CLOSE_WAIT = 30  # seconds
 LAYOUT_CLIENT = (1051, 762)
 FIRST_CELL = (8 + 296 + 30, 8 + 16 + 30)
 START_BUTTON_CENTRE = (8 + 16 + 40 + 92, 8 + 88 + 24 + 12)
@@ -249,15 +250,33 @@ class WaylandGame:
         """Closes the window as its close box would; the game ends at once,
         with exit code 0 and nothing said."""
         self.sway.msg(f'[app_id="{APP_ID}"]', "kill")
+        # It takes a tenth of a second even on a busy machine; far longer
+        # is a hang, whose threads are kept for the diagnosis.
         try:
-            code = self.proc.wait(timeout=10)
+            code = self.proc.wait(timeout=CLOSE_WAIT)
         except subprocess.TimeoutExpired:
-            raise Failure("the game still runs 10 s after its window was closed")
+            stacks = self.dump_threads()
+            raise Failure(f"the game still runs {CLOSE_WAIT} s after its window was closed"
+                          + (f"; its threads then: {stacks}" if stacks else ""))
         self.log_file.flush()
         with open(self.log_path, errors="replace") as f:
             out = f.read()
         expect(code == 0 and out == "", "closed: exit code 0 and nothing on its output",
                (0, ""), (code, out[-2000:]))
+
+    def dump_threads(self):
+        """Each thread's stack, as gdb sees it, in a file; its path or None."""
+        if not shutil.which("gdb"):
+            return None
+        path = os.path.join(self.work, "threads.txt")
+        with open(path, "w") as f:
+            try:
+                subprocess.run(["gdb", "-p", str(self.proc.pid), "-batch", "-ex",
+                                "thread apply all bt"], stdout=f, stderr=subprocess.STDOUT,
+                               stdin=subprocess.DEVNULL, timeout=60)
+            except subprocess.TimeoutExpired:
+                return None
+        return path
 
     def _window(self):
         if self.proc.poll() is not None:

@@ -146,6 +146,55 @@ TEST_F(KeyboardTest, TheFocusAfterAStartFollowsHowItWasGiven)
     }
 }
 
+// After a start with the mouse nothing that takes a key has the focus, and
+// nothing gets it when the window comes back to the front: not after a file
+// dialog was cancelled, nor after another window was active.
+TEST_F(KeyboardTest, NoButtonTakesTheFocusWhenTheWindowIsActiveAgain)
+{
+    struct Case {
+        const char* how;
+        std::function<void()> away;
+    };
+    const std::vector<Case> cases = {
+        { "a file dialog cancelled",
+            [this] {
+                bool shown = false;
+                qt_testing::whenModal([&shown](QWidget* box) {
+                    shown = true;
+                    QTest::keyClick(box, Qt::Key_Escape);
+                });
+                qt_testing::actionOf(*form->ffnen1)->trigger();
+                settle();
+                ASSERT_TRUE(shown);
+            } },
+        { "another window active",
+            [] {
+                QWidget other;
+                other.show();
+                other.activateWindow();
+                ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+            } },
+    };
+    start();
+    QWidget* client = qt_testing::clientWidgetOf(*form);
+    ASSERT_EQ(window->focusWidget(), client);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        c.away();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        settle();
+        EXPECT_EQ(QApplication::focusWidget(), client);
+        // Where the player's keys go.
+        for (Qt::Key k : { Qt::Key_Space, Qt::Key_Return }) {
+            QWidget* focus = QApplication::focusWidget();
+            QTest::keyClick(focus ? focus : window, k);
+        }
+        settle();
+        EXPECT_FALSE(form->Label4->visible()) << "no key reset the game";
+    }
+}
+
 // A button the mouse gave the focus shows no frame until the player
 // presses a key; then it does, so Space and Return never press an unseen
 // button.

@@ -271,6 +271,14 @@ QtDesktop::~QtDesktop()
 {
     if (translationsLoaded_)
         QCoreApplication::removeTranslator(translator_.get());
+    // Qt 6.4's Wayland client can hang for good in its own teardown: when
+    // its event thread is stopped before it took up a read the main thread
+    // had prepared, that read is never cancelled, and its second event
+    // thread, which the teardown waits for, waits for that read for ever.
+    // A busy machine hits this often. The windows are gone by now and
+    // nothing is left to write: the connection ends with the process.
+    if (app_ && QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+        static_cast<void>(app_.release());
 }
 
 void QtDesktop::setIdentity(const Identity& identity)
