@@ -1466,17 +1466,18 @@ void FormPeer::click(ui::Control& control, HWND window, bool byKeyboard)
         return;
     // The control disabled itself. After a mouse click no control takes
     // the focus, so that a key pressed next does nothing by surprise; after
-    // a key, the focus goes where the click opened the way to, or on.
+    // a key, it goes where the control names, else on to the next stop.
     if (!byKeyboard) {
         focusTo(hwnd_);
         return;
     }
     const std::vector<WindowPeer*> after = focusStops();
-    for (WindowPeer* p : after)
-        if (std::find(before.begin(), before.end(), p) == before.end()) {
-            focusTo(p->hwnd());
-            return;
-        }
+    if (ui::Control* next = control.focusAfterDisabling())
+        for (WindowPeer* p : after)
+            if (&p->control() == next) {
+                focusTo(p->hwnd());
+                return;
+            }
     auto self = std::find_if(
         before.begin(), before.end(), [&](WindowPeer* p) { return &p->control() == &control; });
     for (auto it = self; it != before.end(); ++it)
