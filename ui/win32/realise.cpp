@@ -120,9 +120,12 @@ public:
     {
         syncFont();
         syncCaption();
-        syncBounds();
+        if (!madeInPlace_) {
+            syncBounds();
+            syncVisible();
+        }
         syncEnabled();
-        syncVisible();
+        madeInPlace_ = false;
     }
     virtual void syncBounds();
     virtual void syncCaption() { SetWindowTextW(hwnd_, toWide(control_.caption()).c_str()); }
@@ -151,6 +154,8 @@ public:
     RECT pixelRect(const ui::Control& child) const;
 
 protected:
+    // A child window of `parent` at the control's place and visibility.
+    HWND makeChild(const wchar_t* cls, DWORD style, DWORD exStyle, HWND parent);
     void attach(HWND hwnd, bool subclass);
     void release();
     ui::Zoom zoom() const;
@@ -169,6 +174,8 @@ protected:
     FormPeer& form_;
     HWND hwnd_ = nullptr;
     bool subclassed_ = false;
+    // Made by makeChild and not synchronised since.
+    bool madeInPlace_ = false;
     std::vector<RECT> pendingRepaints_;
     bool flushPosted_ = false;
 };
@@ -619,10 +626,15 @@ void WindowPeer::paintArea(HDC screen, const RECT& area)
     DeleteDC(dc);
 }
 
-HWND makeChild(const wchar_t* cls, DWORD style, DWORD exStyle, HWND parent)
+HWND WindowPeer::makeChild(const wchar_t* cls, DWORD style, DWORD exStyle, HWND parent)
 {
-    return CreateWindowExW(exStyle, cls, L"", WS_CHILD | WS_CLIPSIBLINGS | style, 0, 0, 0, 0,
-        parent, nullptr, GetModuleHandleW(nullptr), nullptr);
+    // Made in its place and shown or hidden as it will be: each window
+    // moved or shown later costs the desktop a round of messages.
+    const ui::Rect r = zoom().toPixels(control_.bounds());
+    madeInPlace_ = true;
+    return CreateWindowExW(exStyle, cls, L"",
+        WS_CHILD | WS_CLIPSIBLINGS | (control_.visible() ? WS_VISIBLE : 0) | style, r.left, r.top,
+        r.width, r.height, parent, nullptr, GetModuleHandleW(nullptr), nullptr);
 }
 
 // The raised panel: a window of our own with a one-pixel bevel.
