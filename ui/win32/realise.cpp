@@ -584,27 +584,68 @@ void WindowPeer::paint()
     EndPaint(hwnd_, &ps);
 }
 
+namespace {
+
+HBITMAP makeBitmap(HDC screen, int width, int height)
+{
+    BITMAPINFO info {};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    return CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+}
+
+// The drawing surface of small areas, kept for the next paint: a shot
+// repaints a cell or two, and making a bitmap for each costs more than
+// painting them.
+class SmallCanvas {
+public:
+    static constexpr int kSide = 128;
+    ~SmallCanvas()
+    {
+        if (dc_) {
+            SelectObject(dc_, old_);
+            DeleteObject(bitmap_);
+            DeleteDC(dc_);
+        }
+    }
+    HDC get(HDC screen)
+    {
+        if (!dc_) {
+            dc_ = CreateCompatibleDC(screen);
+            bitmap_ = makeBitmap(screen, kSide, kSide);
+            old_ = SelectObject(dc_, bitmap_);
+        }
+        return dc_;
+    }
+
+private:
+    HDC dc_ = nullptr;
+    HBITMAP bitmap_ = nullptr;
+    HGDIOBJ old_ = nullptr;
+};
+
+SmallCanvas smallCanvas;
+
+} // namespace
+
 void WindowPeer::paintArea(HDC screen, const RECT& area)
 {
     const int w = area.right - area.left;
     const int h = area.bottom - area.top;
     if (w <= 0 || h <= 0)
         return;
-    // Drawn aside and put on the screen at once, so that nothing flickers.
-    HDC dc = CreateCompatibleDC(screen);
-    BITMAPINFO info {};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = w;
-    info.bmiHeader.biHeight = -h;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ oldBitmap = SelectObject(dc, bitmap);
-    SetViewportOrgEx(dc, -area.left, -area.top, nullptr);
-    paintBackground(dc, area);
-    const ui::Zoom z = zoom();
+    // What shows in the area, and whether shapes hide all of it: they fill
+    // their whole box, so the background under them need not be drawn.
+    constexpr std::size_t kFewShapes = 16;
+    std::vector<const ui::Control*> shown;
+    std::size_t looked = 0;
+    HRGN uncovered = CreateRectRgnIndirect(&area);
+    bool covered = false;
     for (const ui::Control* child : control_.children()) {
         if (!child->isGraphic() || !child->visible() || child->peer())
             continue;
@@ -613,6 +654,29 @@ void WindowPeer::paintArea(HDC screen, const RECT& area)
         const RECT reach { r.left - 2, r.top - 2, r.right + 2, r.bottom + 2 };
         if (!intersects(reach, area))
             continue;
+        shown.push_back(child);
+        if (!covered && ++looked <= kFewShapes && dynamic_cast<const ui::Shape*>(child)) {
+            HRGN box = CreateRectRgnIndirect(&r);
+            covered = CombineRgn(uncovered, uncovered, box, RGN_DIFF) == NULLREGION;
+            DeleteObject(box);
+        }
+    }
+    DeleteObject(uncovered);
+    // Drawn aside and put on the screen at once, so that nothing flickers.
+    const bool small = w <= SmallCanvas::kSide && h <= SmallCanvas::kSide;
+    HDC dc = small ? smallCanvas.get(screen) : CreateCompatibleDC(screen);
+    HBITMAP bitmap = nullptr;
+    HGDIOBJ oldBitmap = nullptr;
+    if (!small) {
+        bitmap = makeBitmap(screen, w, h);
+        oldBitmap = SelectObject(dc, bitmap);
+    }
+    SetViewportOrgEx(dc, -area.left, -area.top, nullptr);
+    if (!covered)
+        paintBackground(dc, area);
+    const ui::Zoom z = zoom();
+    for (const ui::Control* child : shown) {
+        const RECT r = pixelRect(*child);
         if (const auto* shape = dynamic_cast<const ui::Shape*>(child))
             paintShape(dc, *shape, r, z);
         else
@@ -621,9 +685,11 @@ void WindowPeer::paintArea(HDC screen, const RECT& area)
     paintOver(dc, area);
     SetViewportOrgEx(dc, 0, 0, nullptr);
     BitBlt(screen, area.left, area.top, w, h, dc, 0, 0, SRCCOPY);
-    SelectObject(dc, oldBitmap);
-    DeleteObject(bitmap);
-    DeleteDC(dc);
+    if (!small) {
+        SelectObject(dc, oldBitmap);
+        DeleteObject(bitmap);
+        DeleteDC(dc);
+    }
 }
 
 HWND WindowPeer::makeChild(const wchar_t* cls, DWORD style, DWORD exStyle, HWND parent)
