@@ -39,6 +39,10 @@ const wchar_t kPanelClass[] = L"UiPanel";
 constexpr UINT_PTR kSubclassId = 1;
 // Posted to a container: paint what its graphic children changed, in one go.
 constexpr UINT kFlushRepaints = WM_APP + 1;
+// Never sent: looking for it finds nothing.
+constexpr UINT kNoMessage = WM_APP + 2;
+// Posted to the form: the texts that a press on the board changed.
+constexpr UINT kApplyCaptions = WM_APP + 3;
 constexpr UINT kFirstMenuId = 100;
 constexpr int kBitButtonGlyph = 16;
 constexpr int kSpeedButtonGlyph = 25;
@@ -50,6 +54,9 @@ std::unordered_map<HWND, WindowPeer*> peersByWindow;
 // Above zero while a key message is dispatched: a click then came from the
 // keyboard.
 int keyboardDepth = 0;
+// Above zero while the board handles a press: the texts it changes follow
+// its cells onto the screen.
+int boardInputDepth = 0;
 
 WindowPeer* peerOf(HWND hwnd)
 {
@@ -283,6 +290,9 @@ public:
     void showFocusCues();
     void setFocusCues(bool shown);
     void noteFocus(WindowPeer& peer);
+    // Sets the window's text once the board's changed cells are painted.
+    void deferCaption(HWND window);
+    void applyCaptions();
     bool preTranslate(const MSG& msg);
     RECT screenRectOf(const ui::Control& control) const;
 
@@ -308,6 +318,7 @@ private:
     HWND lastFocus_ = nullptr;
     bool focusCuesShown_ = true;
     std::vector<ui::MenuItem*> menuItems_;
+    std::vector<HWND> deferredCaptions_;
     std::unique_ptr<FormAccessibility> accessibility_;
 };
 
@@ -348,7 +359,10 @@ void WindowPeer::changed(ui::Property property)
         syncBounds();
         break;
     case ui::Property::Caption:
-        syncCaption();
+        if (boardInputDepth > 0 && &form_ != this)
+            form_.deferCaption(hwnd_);
+        else
+            syncCaption();
         break;
     case ui::Property::Font:
         syncFont();
@@ -416,6 +430,13 @@ void WindowPeer::flushRepaints()
         InvalidateRect(hwnd_, &all, FALSE);
     }
     pendingRepaints_.clear();
+    // Painted now and put on the screen before the native controls that
+    // the same input changed paint themselves: Wine shows a window's
+    // drawing only once its thread finds no message it looks for, and the
+    // counters' texts would keep a shot's cell from the screen.
+    UpdateWindow(hwnd_);
+    MSG none;
+    PeekMessageW(&none, hwnd_, kNoMessage, kNoMessage, PM_NOREMOVE);
 }
 
 RECT WindowPeer::pixelRect(const ui::Control& child) const
@@ -528,6 +549,12 @@ bool WindowPeer::mouse(UINT msg, WPARAM wParam, LPARAM lParam)
     if (GetKeyState(VK_MENU) < 0)
         shift |= ui::ShiftAlt;
     const ui::Zoom z = zoom();
+    const bool board = control_.cellGrid() != nullptr;
+    boardInputDepth += board;
+    struct Leave {
+        bool board;
+        ~Leave() { boardInputDepth -= board; }
+    } leave { board };
     return ui::sendMouseDown(control_, button, ui::ShiftState(shift),
         z.toLayout(GET_X_LPARAM(lParam)), z.toLayout(GET_Y_LPARAM(lParam)));
 }
@@ -777,10 +804,13 @@ public:
             result = control_.cellGrid() ? DLGC_WANTARROWS | DLGC_WANTCHARS : 0;
             return true;
         case WM_KEYDOWN:
+            ++boardInputDepth;
             if (control_.cellGrid() && key(wParam)) {
+                --boardInputDepth;
                 result = 0;
                 return true;
             }
+            --boardInputDepth;
             break;
         case WM_KEYUP:
         case WM_CHAR:
@@ -1566,6 +1596,26 @@ void FormPeer::click(ui::Control& control, HWND window, bool byKeyboard)
     focusTo(after.empty() ? hwnd_ : after.front()->hwnd());
 }
 
+void FormPeer::deferCaption(HWND window)
+{
+    if (std::find(deferredCaptions_.begin(), deferredCaptions_.end(), window)
+        != deferredCaptions_.end())
+        return;
+    // Posted after the board's repaint, which the press queued first.
+    if (deferredCaptions_.empty())
+        PostMessageW(hwnd_, kApplyCaptions, 0, 0);
+    deferredCaptions_.push_back(window);
+}
+
+void FormPeer::applyCaptions()
+{
+    std::vector<HWND> windows;
+    windows.swap(deferredCaptions_);
+    for (HWND window : windows)
+        if (WindowPeer* peer = peerOf(window))
+            peer->syncCaption();
+}
+
 void FormPeer::menuCommand(UINT id)
 {
     if (id < kFirstMenuId || id - kFirstMenuId >= menuItems_.size())
@@ -1690,6 +1740,10 @@ bool FormPeer::handle(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result)
     case WM_SIZE:
         followClientArea();
         break;
+    case kApplyCaptions:
+        applyCaptions();
+        result = 0;
+        return true;
     case WM_DPICHANGED: {
         // Another monitor or resolution: where the desktop suggests, fitted
         // again, cells square and whole.
