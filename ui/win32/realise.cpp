@@ -781,6 +781,11 @@ public:
             // A native group box lets presses through to its parent.
             result = HTCLIENT;
             return true;
+        case WM_MOUSEMOVE:
+            // Nothing in it follows the pointer, and the native box would
+            // start tracking it for a hover look it never shows.
+            result = 0;
+            return true;
         case WM_SETFOCUS:
         case WM_KILLFOCUS:
             // The native box would draw itself over the board.
