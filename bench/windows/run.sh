@@ -15,6 +15,9 @@
 # The wineserver is kept running for the whole run, so no start pays for it.
 # Prints medians and ratios; the goal for both ratios is at most 1.3.
 #
+# BEFORE=PROGRAM measures another build of the game in the same runs, for a
+# change's figures before and after side by side.
+#
 # usage: bench/windows/run.sh [WINDOWS_BUILD_DIR] [RUNS]
 set -euo pipefail
 src=$(cd "$(dirname "$0")/../.." && pwd)
@@ -23,7 +26,8 @@ runs=${2:-9}
 presses=41
 game=${GAME:-$build/app/windows/tovrandel.exe}
 dir=$build/bench/windows
-for f in "$game" "$dir/font_window.exe" "$dir/press_board.exe"; do
+before=${BEFORE:-}
+for f in "$game" ${before:+"$before"} "$dir/font_window.exe" "$dir/press_board.exe"; do
   [ -f "$f" ] || { echo "missing $f: build the Windows tree first" >&2; exit 1; }
 done
 for tool in wine wineserver wineboot Xvfb c++; do
@@ -79,6 +83,7 @@ median() { sort -n | awk '{a[NR]=$1} END {print (NR%2 ? a[(NR+1)/2] : (a[NR/2]+a
 # "Spiel starten"; the centre of the board's top-left cell, which the press
 # board has at the same place.
 game_up=() font_up=() game_kib=() font_kib=() game_press=() board_press=()
+before_up=() before_kib=() before_press=()
 for _ in $(seq "$runs"); do
   read -r ms kib < <("$probes/startup_probe" Form1 1031 770 "$wine" "$game" 2>>"$work/wine.log")
   game_up+=("$ms") game_kib+=("$kib")
@@ -87,6 +92,12 @@ for _ in $(seq "$runs"); do
   font_up+=("$ms") font_kib+=("$kib")
   game_press+=("$("$probes/press_probe" Form1 156 151 341 80 15 "$presses" "$wine" "$game" \
     2>>"$work/wine.log")")
+  if [ -n "$before" ]; then
+    read -r ms kib < <("$probes/startup_probe" Form1 1031 770 "$wine" "$before" 2>>"$work/wine.log")
+    before_up+=("$ms") before_kib+=("$kib")
+    before_press+=("$("$probes/press_probe" Form1 156 151 341 80 15 "$presses" "$wine" "$before" \
+      2>>"$work/wine.log")")
+  fi
   board_press+=("$("$probes/press_probe" Board -1 -1 341 61 15 "$presses" "$wine" \
     "$dir/press_board.exe" 2>>"$work/wine.log")")
 done
@@ -102,3 +113,13 @@ awk -v gp="$(m "${game_press[@]}")" -v bp="$(m "${board_press[@]}")" \
   printf "%-34s %8.1f ms %7.1f ms %8.2f %6s\n", "start-up, against the font window", gu, fu, gu / fu, "1.3"
   printf "%-34s %6.1f MiB %6.1f MiB %+6.1f MiB %6s\n", "resident memory after start-up", gk / 1024, fk / 1024, (gk - fk) / 1024, ""
 }'
+if [ -n "$before" ]; then
+  awk -v gp="$(m "${before_press[@]}")" -v bp="$(m "${board_press[@]}")" \
+    -v gu="$(m "${before_up[@]}")" -v fu="$(m "${font_up[@]}")" \
+    -v gk="$(m "${before_kib[@]}")" -v fk="$(m "${font_kib[@]}")" 'BEGIN {
+    printf "the same, before (BEFORE=%s)\n", ENVIRON["BEFORE"]
+    printf "%-34s %8.2f ms %7.2f ms %8.2f %6s\n", "a shot, press to painted cell", gp, bp, gp / bp, "1.3"
+    printf "%-34s %8.1f ms %7.1f ms %8.2f %6s\n", "start-up, against the font window", gu, fu, gu / fu, "1.3"
+    printf "%-34s %6.1f MiB %6.1f MiB %+6.1f MiB %6s\n", "resident memory after start-up", gk / 1024, fk / 1024, (gk - fk) / 1024, ""
+  }'
+fi

@@ -39,6 +39,10 @@ const wchar_t kPanelClass[] = L"UiPanel";
 constexpr UINT_PTR kSubclassId = 1;
 // Posted to a container: paint what its graphic children changed, in one go.
 constexpr UINT kFlushRepaints = WM_APP + 1;
+// Never sent: looking for it finds nothing.
+constexpr UINT kNoMessage = WM_APP + 2;
+// Posted to the form: the texts that a press on the board changed.
+constexpr UINT kApplyCaptions = WM_APP + 3;
 constexpr UINT kFirstMenuId = 100;
 constexpr int kBitButtonGlyph = 16;
 constexpr int kSpeedButtonGlyph = 25;
@@ -50,6 +54,9 @@ std::unordered_map<HWND, WindowPeer*> peersByWindow;
 // Above zero while a key message is dispatched: a click then came from the
 // keyboard.
 int keyboardDepth = 0;
+// Above zero while the board handles a press: the texts it changes follow
+// its cells onto the screen.
+int boardInputDepth = 0;
 
 WindowPeer* peerOf(HWND hwnd)
 {
@@ -120,9 +127,12 @@ public:
     {
         syncFont();
         syncCaption();
-        syncBounds();
+        if (!madeInPlace_) {
+            syncBounds();
+            syncVisible();
+        }
         syncEnabled();
-        syncVisible();
+        madeInPlace_ = false;
     }
     virtual void syncBounds();
     virtual void syncCaption() { SetWindowTextW(hwnd_, toWide(control_.caption()).c_str()); }
@@ -151,6 +161,8 @@ public:
     RECT pixelRect(const ui::Control& child) const;
 
 protected:
+    // A child window of `parent` at the control's place and visibility.
+    HWND makeChild(const wchar_t* cls, DWORD style, DWORD exStyle, HWND parent);
     void attach(HWND hwnd, bool subclass);
     void release();
     ui::Zoom zoom() const;
@@ -169,6 +181,8 @@ protected:
     FormPeer& form_;
     HWND hwnd_ = nullptr;
     bool subclassed_ = false;
+    // Made by makeChild and not synchronised since.
+    bool madeInPlace_ = false;
     std::vector<RECT> pendingRepaints_;
     bool flushPosted_ = false;
 };
@@ -276,6 +290,9 @@ public:
     void showFocusCues();
     void setFocusCues(bool shown);
     void noteFocus(WindowPeer& peer);
+    // Sets the window's text once the board's changed cells are painted.
+    void deferCaption(HWND window);
+    void applyCaptions();
     bool preTranslate(const MSG& msg);
     RECT screenRectOf(const ui::Control& control) const;
 
@@ -301,6 +318,7 @@ private:
     HWND lastFocus_ = nullptr;
     bool focusCuesShown_ = true;
     std::vector<ui::MenuItem*> menuItems_;
+    std::vector<HWND> deferredCaptions_;
     std::unique_ptr<FormAccessibility> accessibility_;
 };
 
@@ -341,7 +359,10 @@ void WindowPeer::changed(ui::Property property)
         syncBounds();
         break;
     case ui::Property::Caption:
-        syncCaption();
+        if (boardInputDepth > 0 && &form_ != this)
+            form_.deferCaption(hwnd_);
+        else
+            syncCaption();
         break;
     case ui::Property::Font:
         syncFont();
@@ -409,6 +430,13 @@ void WindowPeer::flushRepaints()
         InvalidateRect(hwnd_, &all, FALSE);
     }
     pendingRepaints_.clear();
+    // Painted now and put on the screen before the native controls that
+    // the same input changed paint themselves: Wine shows a window's
+    // drawing only once its thread finds no message it looks for, and the
+    // counters' texts would keep a shot's cell from the screen.
+    UpdateWindow(hwnd_);
+    MSG none;
+    PeekMessageW(&none, hwnd_, kNoMessage, kNoMessage, PM_NOREMOVE);
 }
 
 RECT WindowPeer::pixelRect(const ui::Control& child) const
@@ -521,6 +549,12 @@ bool WindowPeer::mouse(UINT msg, WPARAM wParam, LPARAM lParam)
     if (GetKeyState(VK_MENU) < 0)
         shift |= ui::ShiftAlt;
     const ui::Zoom z = zoom();
+    const bool board = control_.cellGrid() != nullptr;
+    boardInputDepth += board;
+    struct Leave {
+        bool board;
+        ~Leave() { boardInputDepth -= board; }
+    } leave { board };
     return ui::sendMouseDown(control_, button, ui::ShiftState(shift),
         z.toLayout(GET_X_LPARAM(lParam)), z.toLayout(GET_Y_LPARAM(lParam)));
 }
@@ -577,27 +611,68 @@ void WindowPeer::paint()
     EndPaint(hwnd_, &ps);
 }
 
+namespace {
+
+HBITMAP makeBitmap(HDC screen, int width, int height)
+{
+    BITMAPINFO info {};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    return CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+}
+
+// The drawing surface of small areas, kept for the next paint: a shot
+// repaints a cell or two, and making a bitmap for each costs more than
+// painting them.
+class SmallCanvas {
+public:
+    static constexpr int kSide = 128;
+    ~SmallCanvas()
+    {
+        if (dc_) {
+            SelectObject(dc_, old_);
+            DeleteObject(bitmap_);
+            DeleteDC(dc_);
+        }
+    }
+    HDC get(HDC screen)
+    {
+        if (!dc_) {
+            dc_ = CreateCompatibleDC(screen);
+            bitmap_ = makeBitmap(screen, kSide, kSide);
+            old_ = SelectObject(dc_, bitmap_);
+        }
+        return dc_;
+    }
+
+private:
+    HDC dc_ = nullptr;
+    HBITMAP bitmap_ = nullptr;
+    HGDIOBJ old_ = nullptr;
+};
+
+SmallCanvas smallCanvas;
+
+} // namespace
+
 void WindowPeer::paintArea(HDC screen, const RECT& area)
 {
     const int w = area.right - area.left;
     const int h = area.bottom - area.top;
     if (w <= 0 || h <= 0)
         return;
-    // Drawn aside and put on the screen at once, so that nothing flickers.
-    HDC dc = CreateCompatibleDC(screen);
-    BITMAPINFO info {};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = w;
-    info.bmiHeader.biHeight = -h;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ oldBitmap = SelectObject(dc, bitmap);
-    SetViewportOrgEx(dc, -area.left, -area.top, nullptr);
-    paintBackground(dc, area);
-    const ui::Zoom z = zoom();
+    // What shows in the area, and whether shapes hide all of it: they fill
+    // their whole box, so the background under them need not be drawn.
+    constexpr std::size_t kFewShapes = 16;
+    std::vector<const ui::Control*> shown;
+    std::size_t looked = 0;
+    HRGN uncovered = CreateRectRgnIndirect(&area);
+    bool covered = false;
     for (const ui::Control* child : control_.children()) {
         if (!child->isGraphic() || !child->visible() || child->peer())
             continue;
@@ -606,6 +681,29 @@ void WindowPeer::paintArea(HDC screen, const RECT& area)
         const RECT reach { r.left - 2, r.top - 2, r.right + 2, r.bottom + 2 };
         if (!intersects(reach, area))
             continue;
+        shown.push_back(child);
+        if (!covered && ++looked <= kFewShapes && dynamic_cast<const ui::Shape*>(child)) {
+            HRGN box = CreateRectRgnIndirect(&r);
+            covered = CombineRgn(uncovered, uncovered, box, RGN_DIFF) == NULLREGION;
+            DeleteObject(box);
+        }
+    }
+    DeleteObject(uncovered);
+    // Drawn aside and put on the screen at once, so that nothing flickers.
+    const bool small = w <= SmallCanvas::kSide && h <= SmallCanvas::kSide;
+    HDC dc = small ? smallCanvas.get(screen) : CreateCompatibleDC(screen);
+    HBITMAP bitmap = nullptr;
+    HGDIOBJ oldBitmap = nullptr;
+    if (!small) {
+        bitmap = makeBitmap(screen, w, h);
+        oldBitmap = SelectObject(dc, bitmap);
+    }
+    SetViewportOrgEx(dc, -area.left, -area.top, nullptr);
+    if (!covered)
+        paintBackground(dc, area);
+    const ui::Zoom z = zoom();
+    for (const ui::Control* child : shown) {
+        const RECT r = pixelRect(*child);
         if (const auto* shape = dynamic_cast<const ui::Shape*>(child))
             paintShape(dc, *shape, r, z);
         else
@@ -614,15 +712,22 @@ void WindowPeer::paintArea(HDC screen, const RECT& area)
     paintOver(dc, area);
     SetViewportOrgEx(dc, 0, 0, nullptr);
     BitBlt(screen, area.left, area.top, w, h, dc, 0, 0, SRCCOPY);
-    SelectObject(dc, oldBitmap);
-    DeleteObject(bitmap);
-    DeleteDC(dc);
+    if (!small) {
+        SelectObject(dc, oldBitmap);
+        DeleteObject(bitmap);
+        DeleteDC(dc);
+    }
 }
 
-HWND makeChild(const wchar_t* cls, DWORD style, DWORD exStyle, HWND parent)
+HWND WindowPeer::makeChild(const wchar_t* cls, DWORD style, DWORD exStyle, HWND parent)
 {
-    return CreateWindowExW(exStyle, cls, L"", WS_CHILD | WS_CLIPSIBLINGS | style, 0, 0, 0, 0,
-        parent, nullptr, GetModuleHandleW(nullptr), nullptr);
+    // Made in its place and shown or hidden as it will be: each window
+    // moved or shown later costs the desktop a round of messages.
+    const ui::Rect r = zoom().toPixels(control_.bounds());
+    madeInPlace_ = true;
+    return CreateWindowExW(exStyle, cls, L"",
+        WS_CHILD | WS_CLIPSIBLINGS | (control_.visible() ? WS_VISIBLE : 0) | style, r.left, r.top,
+        r.width, r.height, parent, nullptr, GetModuleHandleW(nullptr), nullptr);
 }
 
 // The raised panel: a window of our own with a one-pixel bevel.
@@ -676,6 +781,11 @@ public:
             // A native group box lets presses through to its parent.
             result = HTCLIENT;
             return true;
+        case WM_MOUSEMOVE:
+            // Nothing in it follows the pointer, and the native box would
+            // start tracking it for a hover look it never shows.
+            result = 0;
+            return true;
         case WM_SETFOCUS:
         case WM_KILLFOCUS:
             // The native box would draw itself over the board.
@@ -699,10 +809,13 @@ public:
             result = control_.cellGrid() ? DLGC_WANTARROWS | DLGC_WANTCHARS : 0;
             return true;
         case WM_KEYDOWN:
+            ++boardInputDepth;
             if (control_.cellGrid() && key(wParam)) {
+                --boardInputDepth;
                 result = 0;
                 return true;
             }
+            --boardInputDepth;
             break;
         case WM_KEYUP:
         case WM_CHAR:
@@ -1466,17 +1579,18 @@ void FormPeer::click(ui::Control& control, HWND window, bool byKeyboard)
         return;
     // The control disabled itself. After a mouse click no control takes
     // the focus, so that a key pressed next does nothing by surprise; after
-    // a key, the focus goes where the click opened the way to, or on.
+    // a key, it goes where the control names, else on to the next stop.
     if (!byKeyboard) {
         focusTo(hwnd_);
         return;
     }
     const std::vector<WindowPeer*> after = focusStops();
-    for (WindowPeer* p : after)
-        if (std::find(before.begin(), before.end(), p) == before.end()) {
-            focusTo(p->hwnd());
-            return;
-        }
+    if (ui::Control* next = control.focusAfterDisabling())
+        for (WindowPeer* p : after)
+            if (&p->control() == next) {
+                focusTo(p->hwnd());
+                return;
+            }
     auto self = std::find_if(
         before.begin(), before.end(), [&](WindowPeer* p) { return &p->control() == &control; });
     for (auto it = self; it != before.end(); ++it)
@@ -1485,6 +1599,26 @@ void FormPeer::click(ui::Control& control, HWND window, bool byKeyboard)
             return;
         }
     focusTo(after.empty() ? hwnd_ : after.front()->hwnd());
+}
+
+void FormPeer::deferCaption(HWND window)
+{
+    if (std::find(deferredCaptions_.begin(), deferredCaptions_.end(), window)
+        != deferredCaptions_.end())
+        return;
+    // Posted after the board's repaint, which the press queued first.
+    if (deferredCaptions_.empty())
+        PostMessageW(hwnd_, kApplyCaptions, 0, 0);
+    deferredCaptions_.push_back(window);
+}
+
+void FormPeer::applyCaptions()
+{
+    std::vector<HWND> windows;
+    windows.swap(deferredCaptions_);
+    for (HWND window : windows)
+        if (WindowPeer* peer = peerOf(window))
+            peer->syncCaption();
 }
 
 void FormPeer::menuCommand(UINT id)
@@ -1611,6 +1745,10 @@ bool FormPeer::handle(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result)
     case WM_SIZE:
         followClientArea();
         break;
+    case kApplyCaptions:
+        applyCaptions();
+        result = 0;
+        return true;
     case WM_DPICHANGED: {
         // Another monitor or resolution: where the desktop suggests, fitted
         // again, cells square and whole.

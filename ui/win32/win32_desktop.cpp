@@ -46,6 +46,26 @@ std::wstring toFilter(const std::string& filter)
     return out;
 }
 
+// The folder of an absolute path, without its last backslash; empty for a
+// bare or relative name.
+std::wstring folderOf(const std::wstring& path)
+{
+    const bool drive = path.size() > 2 && path[1] == L':' && (path[2] == L'\\' || path[2] == L'/');
+    const bool share = path.size() > 1 && (path[0] == L'\\' || path[0] == L'/')
+        && (path[1] == L'\\' || path[1] == L'/');
+    if (!drive && !share)
+        return {};
+    const std::size_t slash = path.find_last_of(L"\\/");
+    return path.substr(0, slash == 2 ? 3 : slash);
+}
+
+std::wstring workingFolder()
+{
+    std::wstring path(GetCurrentDirectoryW(0, nullptr), L'\0');
+    path.resize(GetCurrentDirectoryW(DWORD(path.size()), path.data()));
+    return path;
+}
+
 } // namespace
 
 Win32Desktop::Win32Desktop(const Identity& identity)
@@ -71,7 +91,19 @@ HWND Win32Desktop::owner() const
 bool Win32Desktop::runFileDialog(ui::FileDialog& dialog)
 {
     const bool open = dialog.mode() == ui::FileDialog::Mode::Open;
-    std::wstring buffer = toWide(dialog.fileName());
+    // In the folder asked for, else in that of the name it offers again,
+    // else in the one last used in this run, else in the working folder;
+    // never in one the system remembers from earlier runs.
+    const std::wstring offered = toWide(dialog.fileName());
+    std::wstring folder = toWide(dialog.initialDir());
+    if (folder.empty())
+        folder = folderOf(offered);
+    if (folder.empty())
+        folder = !lastFolder_.empty() ? lastFolder_ : workingFolder();
+    // A full name would take the dialog to its own folder instead.
+    std::wstring buffer = offered;
+    if (!folderOf(offered).empty())
+        buffer = offered.substr(offered.find_last_of(L"\\/") + 1);
     buffer.resize(std::max<std::size_t>(buffer.size() + 1, 32768), L'\0');
     const std::wstring filter = toFilter(dialog.filter());
     OPENFILENAMEW box {};
@@ -81,6 +113,7 @@ bool Win32Desktop::runFileDialog(ui::FileDialog& dialog)
     box.nFilterIndex = 1;
     box.lpstrFile = buffer.data();
     box.nMaxFile = DWORD(buffer.size());
+    box.lpstrInitialDir = folder.c_str();
     box.lpstrTitle = open ? L"Öffnen" : L"Speichern unter";
     // The name of a file that does not exist passes, and so does one that
     // does: opening reports the error, and the save commands ask before
@@ -95,6 +128,8 @@ bool Win32Desktop::runFileDialog(ui::FileDialog& dialog)
     if (name.empty())
         return false;
     dialog.setFileName(name);
+    if (std::wstring chosenFolder = folderOf(buffer.c_str()); !chosenFolder.empty())
+        lastFolder_ = std::move(chosenFolder);
     return true;
 }
 

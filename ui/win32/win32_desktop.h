@@ -30,6 +30,8 @@ private:
     HWND owner() const;
 
     Identity identity_;
+    // The folder of the file last chosen in a dialog of this run.
+    std::wstring lastFolder_;
     bool quit_ = false;
 };
 
