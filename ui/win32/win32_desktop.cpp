@@ -106,6 +106,9 @@ bool Win32Desktop::runFileDialog(ui::FileDialog& dialog)
         buffer = offered.substr(offered.find_last_of(L"\\/") + 1);
     buffer.resize(std::max<std::size_t>(buffer.size() + 1, 32768), L'\0');
     const std::wstring filter = toFilter(dialog.filter());
+    // A typed name without an extension gets it inside the dialog, as on
+    // Linux, so "spiel" opens "spiel.txt" even where "spiel" exists.
+    const std::wstring extension = toWide(dialog.defaultExt());
     OPENFILENAMEW box {};
     box.lStructSize = sizeof box;
     box.hwndOwner = owner();
@@ -114,6 +117,7 @@ bool Win32Desktop::runFileDialog(ui::FileDialog& dialog)
     box.lpstrFile = buffer.data();
     box.nMaxFile = DWORD(buffer.size());
     box.lpstrInitialDir = folder.c_str();
+    box.lpstrDefExt = extension.empty() ? nullptr : extension.c_str();
     box.lpstrTitle = open ? L"Öffnen" : L"Speichern unter";
     // The name of a file that does not exist passes, and so does one that
     // does: opening reports the error, and the save commands ask before

@@ -419,6 +419,28 @@ def umlaut_name(program, work, shots, linux_program):
         g.close()
 
 
+def typed_without_extension(program, work, shots, linux_program):
+    """A name typed without an extension gets ".txt" in the dialog, as on
+    Linux: "Öffnen..." takes "spiel.txt" even where a file "spiel" exists
+    too, and "Speichern unter..." writes "neu.txt"."""
+    plain = os.path.join(work, "spiel")
+    game = linux.prepared_game()
+    game.player[1012] = "gruen"
+    game.write(plain + ".txt")
+    linux.prepared_game().write(plain)
+    with WineServer(work) as xs, WineGame(xs, program, work, shots) as g:
+        open_file(g, linux.open_by_keys, plain)
+        g.wait_shot("spiel.txt opened, not spiel",
+                    lambda s: s.at(cell_centre(1012)) == CL_GREEN
+                    or f"{cell_name(1012)} shows {rgb(s.at(cell_centre(1012)))}")
+        fresh = os.path.join(work, "neu")
+        save_file(g, linux.save_as_by_keys, fresh, "Speichern unter... without an extension")
+        SavedGame.parse(wait_file(fresh + ".txt", "the game saved with .txt added"), fresh)
+        expect(not os.path.exists(fresh), "nothing saved under the name as typed", "no file",
+               fresh)
+        g.close()
+
+
 # --- (6) a read-only file is refused and stays as it was ------------------------------
 
 
@@ -706,6 +728,7 @@ SCENARIOS = {
     "close_ways": run_linux(linux.close_ways),
     "german_boxes": german_boxes,
     "umlaut_name": umlaut_name,
+    "typed_without_extension": typed_without_extension,
     "read_only": read_only,
     "linux_to_windows": linux_to_windows,
     "windows_to_linux": windows_to_linux,
