@@ -690,28 +690,6 @@ def return_key(program, work, shots, linux_program):
                f"{code}; output: {g.program_output()}")
 
 
-def tab_cycle(program, work, shots, linux_program):
-    with WineServer(work) as xs, WineGame(xs, program, work, shots) as g:
-        hl = g.highlight
-        g.wait_shot("the window as at start-up", labels_are({"Label4"}))
-        # Round the three buttons and back: the disabled board is no stop.
-        g.window_keys("Tab", "Tab", "Tab", "space")
-        g.wait_shot("three Tabs lead back to \"Spiel starten\"", labels_are(set()))
-        # Started by keyboard: the board has the focus.
-        g.window_keys("space")
-        g.wait_shot("the board took the focus and shoots its top-left cell",
-                    lambda s: s.at(cell_centre(0)) in (CL_GREEN, CL_MAROON) or "cell 0 unshot")
-        g.window_keys("Tab", "space")
-        g.wait_shot("a Tab on from the board, past the disabled start button, resets",
-                    all_of(labels_are({"Label4"}), cells_are({0: hl})))
-        g.window_keys("Tab", "Tab", "space")
-        g.wait_shot("after the reset the board is no stop again: on to \"Spiel starten\"",
-                    labels_are(set()))
-        g.window_keys("Tab", "Tab", "space")
-        code = g.wait_exit("Space on \"Schließen\", two Tabs on from the board")
-        expect(code == 0, "exit code after \"Schließen\"", 0, code)
-
-
 SCENARIOS = {
     "window_layout": window_layout,
     "board_colours": board_colours,
@@ -720,7 +698,7 @@ SCENARIOS = {
     "keyboard_whole_game": run_linux(linux.keyboard_whole_game),
     "keyboard_start": keyboard_start,
     "mouse_start_focus": mouse_start_focus,
-    "tab_cycle": tab_cycle,
+    "tab_cycle": run_linux(linux.tab_cycle),
     "return_key": return_key,
     "save_reset_open": run_linux(linux.save_reset_open),
     "overwrite_no": run_linux(linux.overwrite_no),
