@@ -1,5 +1,4 @@
-#include "app/form1.h"
-#include "ui/application.h"
+#include "app/run_game.h"
 #include "ui/qt/qt_desktop.h"
 
 int main(int argc, char** argv)
@@ -18,15 +17,6 @@ int main(int argc, char** argv)
             .className = "tovrandel",
             .desktopFileName = "io.github.tovrandel.Tovrandel",
             .iconFolder = ":/window-icon" });
-    ui::Application& app = ui::Application::instance();
-    app.setDesktop(&desktop);
-    {
-        // The window with all its controls is released before the desktop.
-        TForm1 Form1;
-        app.setMainForm(&Form1);
-        app.run();
-        app.setMainForm(nullptr);
-    }
-    app.setDesktop(nullptr);
+    runGame(desktop);
     return 0;
 }

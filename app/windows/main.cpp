@@ -1,5 +1,4 @@
-#include "app/form1.h"
-#include "ui/application.h"
+#include "app/run_game.h"
 #include "ui/win32/win32_desktop.h"
 
 #include <windows.h>
@@ -10,15 +9,6 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
     // scripts/build-windows.sh puts beside the program.
     ui::win32::Win32Desktop desktop(
         { .icon = LoadIconW(instance, MAKEINTRESOURCEW(1)), .fontFolder = L"fonts" });
-    ui::Application& app = ui::Application::instance();
-    app.setDesktop(&desktop);
-    {
-        // The window with all its controls is released before the desktop.
-        TForm1 Form1;
-        app.setMainForm(&Form1);
-        app.run();
-        app.setMainForm(nullptr);
-    }
-    app.setDesktop(nullptr);
+    runGame(desktop);
     return 0;
 }
