@@ -15,8 +15,10 @@
 # The wineserver is kept running for the whole run, so no start pays for it.
 # Prints medians and ratios; the goal for both ratios is at most 1.3.
 #
-# BEFORE=PROGRAM measures another build of the game in the same runs, for a
-# change's figures before and after side by side.
+# The game is the program as it ships, without debug information, whose
+# pages Wine would map and count as resident; GAME=PROGRAM measures another,
+# with a fonts folder beside it. BEFORE=PROGRAM measures another build of the
+# game in the same runs, for a change's figures before and after side by side.
 #
 # usage: bench/windows/run.sh [WINDOWS_BUILD_DIR] [RUNS]
 set -euo pipefail
@@ -24,10 +26,11 @@ src=$(cd "$(dirname "$0")/../.." && pwd)
 build=$(cd "${1:-build-win}" && pwd)
 runs=${2:-9}
 presses=41
-game=${GAME:-$build/app/windows/tovrandel.exe}
+game=${GAME:-}
 dir=$build/bench/windows
 before=${BEFORE:-}
-for f in "$game" ${before:+"$before"} "$dir/font_window.exe" "$dir/press_board.exe"; do
+for f in ${game:-"$build/packaging/windows/tovrandel.exe"} ${before:+"$before"} \
+  "$dir/font_window.exe" "$dir/press_board.exe"; do
   [ -f "$f" ] || { echo "missing $f: build the Windows tree first" >&2; exit 1; }
 done
 for tool in wine wineserver wineboot Xvfb c++; do
@@ -45,6 +48,12 @@ for p in startup_probe press_probe; do
 done
 
 work=$(mktemp -d)
+if [ -z "$game" ]; then
+  mkdir "$work/game"
+  cp "$build/packaging/windows/tovrandel.exe" "$work/game/"
+  cp -r "$build/app/windows/fonts" "$work/game/"
+  game=$work/game/tovrandel.exe
+fi
 xvfb=
 wineserver_pid=
 cleanup() {

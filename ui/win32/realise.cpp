@@ -36,27 +36,25 @@ namespace {
 
 const wchar_t kFormClass[] = L"UiForm";
 const wchar_t kPanelClass[] = L"UiPanel";
-constexpr UINT_PTR kSubclassId = 1;
 // Posted to a container: paint what its graphic children changed, in one go.
 constexpr UINT kFlushRepaints = WM_APP + 1;
 // Never sent: looking for it finds nothing.
 constexpr UINT kNoMessage = WM_APP + 2;
-// Posted to the form: the texts that a press on the board changed.
-constexpr UINT kApplyCaptions = WM_APP + 3;
 constexpr UINT kFirstMenuId = 100;
 constexpr int kBitButtonGlyph = 16;
 constexpr int kSpeedButtonGlyph = 25;
 
 class FormPeer;
 class WindowPeer;
+void showBoardChanges(WindowPeer& board);
 
 std::unordered_map<HWND, WindowPeer*> peersByWindow;
 // Above zero while a key message is dispatched: a click then came from the
 // keyboard.
 int keyboardDepth = 0;
-// Above zero while the board handles a press: the texts it changes follow
+// The board while it handles a press or a key: the texts it changes follow
 // its cells onto the screen.
-int boardInputDepth = 0;
+WindowPeer* boardInInput = nullptr;
 
 WindowPeer* peerOf(HWND hwnd)
 {
@@ -122,6 +120,8 @@ public:
 
     void changed(ui::Property property) override;
     void childChanged(ui::Control& child, ui::Property property) override;
+    // Paints the queued places straight into the window.
+    void paintNow();
 
     virtual void syncAll()
     {
@@ -166,35 +166,60 @@ protected:
     void attach(HWND hwnd, bool subclass);
     void release();
     ui::Zoom zoom() const;
-    LRESULT original(UINT msg, WPARAM wParam, LPARAM lParam)
-    {
-        return subclassed_ ? DefSubclassProc(hwnd_, msg, wParam, lParam)
-                           : DefWindowProcW(hwnd_, msg, wParam, lParam);
-    }
+    LRESULT original(UINT msg, WPARAM wParam, LPARAM lParam);
     void paint();
     void paintArea(HDC screen, const RECT& area);
     bool mouse(UINT msg, WPARAM wParam, LPARAM lParam);
     void queueRepaint(const RECT& r);
     void flushRepaints();
 
+    // While the board handles a press or a key: its cells go on the screen
+    // the moment it returns, and only then the texts it changed.
+    class BoardInput {
+    public:
+        explicit BoardInput(WindowPeer& peer);
+        ~BoardInput();
+        BoardInput(const BoardInput&) = delete;
+        BoardInput& operator=(const BoardInput&) = delete;
+
+    private:
+        WindowPeer* peer_;
+        WindowPeer* outer_;
+    };
+
     ui::Control& control_;
     FormPeer& form_;
     HWND hwnd_ = nullptr;
-    bool subclassed_ = false;
     // Made by makeChild and not synchronised since.
     bool madeInPlace_ = false;
     std::vector<RECT> pendingRepaints_;
     bool flushPosted_ = false;
 };
 
-LRESULT CALLBACK subclassProc(
-    HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR data)
+// The window procedures of the native controls that a peer hooks. Swapped
+// by hand, not with SetWindowSubclass: Wine's comctl32 finds a subclass
+// through a window property, which costs a round trip to its server on
+// every message.
+std::unordered_map<HWND, WNDPROC> nativeProcs;
+
+LRESULT nativeProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
-    auto* peer = reinterpret_cast<WindowPeer*>(data);
+    const auto it = nativeProcs.find(hwnd);
+    if (it == nativeProcs.end())
+        return DefWindowProcW(hwnd, msg, wParam, lParam);
+    const WNDPROC native = it->second;
+    if (msg == WM_NCDESTROY)
+        nativeProcs.erase(it);
+    return CallWindowProcW(native, hwnd, msg, wParam, lParam);
+}
+
+LRESULT CALLBACK subclassProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    WindowPeer* peer = msg == WM_NCDESTROY ? nullptr : peerOf(hwnd);
     LRESULT result = 0;
-    if (peer && peer->hwnd() == hwnd && peer->common(msg, wParam, lParam, result))
+    if (peer && peer->common(msg, wParam, lParam, result))
         return result;
-    return DefSubclassProc(hwnd, msg, wParam, lParam);
+    return nativeProc(hwnd, msg, wParam, lParam);
 }
 
 LRESULT CALLBACK ownWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
@@ -290,9 +315,11 @@ public:
     void showFocusCues();
     void setFocusCues(bool shown);
     void noteFocus(WindowPeer& peer);
-    // Sets the window's text once the board's changed cells are painted.
-    void deferCaption(HWND window);
-    void applyCaptions();
+    // A text or visibility that the board's input changed, applied once its
+    // cells are on the screen: Wine takes longer over a native control's
+    // change than over painting the cells.
+    void defer(HWND window, ui::Property property);
+    void applyDeferred();
     bool preTranslate(const MSG& msg);
     RECT screenRectOf(const ui::Control& control) const;
 
@@ -318,7 +345,7 @@ private:
     HWND lastFocus_ = nullptr;
     bool focusCuesShown_ = true;
     std::vector<ui::MenuItem*> menuItems_;
-    std::vector<HWND> deferredCaptions_;
+    std::vector<std::pair<HWND, ui::Property>> deferred_;
     std::unique_ptr<FormAccessibility> accessibility_;
 };
 
@@ -327,14 +354,18 @@ ui::Zoom WindowPeer::zoom() const
     return form_.zoom();
 }
 
+LRESULT WindowPeer::original(UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    return nativeProc(hwnd_, msg, wParam, lParam);
+}
+
 void WindowPeer::attach(HWND hwnd, bool subclass)
 {
     hwnd_ = hwnd;
     peersByWindow[hwnd] = this;
-    if (subclass) {
-        SetWindowSubclass(hwnd, subclassProc, kSubclassId, reinterpret_cast<DWORD_PTR>(this));
-        subclassed_ = true;
-    }
+    if (subclass)
+        nativeProcs[hwnd] = reinterpret_cast<WNDPROC>(
+            SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(subclassProc)));
     if (&form_ != this && form_.accessibility())
         form_.accessibility()->bindWindow(hwnd, control_);
 }
@@ -343,9 +374,8 @@ void WindowPeer::release()
 {
     if (!hwnd_)
         return;
+    // Its last messages go to the native procedure alone.
     peersByWindow.erase(hwnd_);
-    if (subclassed_)
-        RemoveWindowSubclass(hwnd_, subclassProc, kSubclassId);
     DestroyWindow(hwnd_);
     hwnd_ = nullptr;
 }
@@ -359,8 +389,8 @@ void WindowPeer::changed(ui::Property property)
         syncBounds();
         break;
     case ui::Property::Caption:
-        if (boardInputDepth > 0 && &form_ != this)
-            form_.deferCaption(hwnd_);
+        if (boardInInput && &form_ != this)
+            form_.defer(hwnd_, property);
         else
             syncCaption();
         break;
@@ -375,7 +405,10 @@ void WindowPeer::changed(ui::Property property)
         syncEnabled();
         break;
     case ui::Property::Visible:
-        syncVisible();
+        if (boardInInput && &form_ != this)
+            form_.defer(hwnd_, property);
+        else
+            syncVisible();
         if (control_.visible() && control_.announced() && form_.accessibility())
             form_.accessibility()->shown(control_);
         break;
@@ -408,33 +441,60 @@ void WindowPeer::childChanged(ui::Control& child, ui::Property property)
 
 void WindowPeer::queueRepaint(const RECT& r)
 {
+    // A cell's colour and state change together: one repaint for both.
+    if (std::any_of(pendingRepaints_.begin(), pendingRepaints_.end(),
+            [&](const RECT& queued) { return EqualRect(&queued, &r); }))
+        return;
     pendingRepaints_.push_back(r);
-    if (!flushPosted_) {
+    if (this != boardInInput && !flushPosted_) {
         flushPosted_ = true;
         PostMessageW(hwnd_, kFlushRepaints, 0, 0);
     }
 }
 
+namespace {
+
+// A few places each on its own; a whole board's worth as one area.
+std::vector<RECT> coalesced(std::vector<RECT>& places)
+{
+    constexpr std::size_t kFew = 16;
+    std::vector<RECT> areas;
+    areas.swap(places);
+    if (areas.size() > kFew) {
+        RECT all = areas.front();
+        for (const RECT& r : areas)
+            UnionRect(&all, &all, &r);
+        areas.assign(1, all);
+    }
+    return areas;
+}
+
+} // namespace
+
 void WindowPeer::flushRepaints()
 {
     flushPosted_ = false;
-    // A few places each on its own; a whole board's worth as one area.
-    constexpr std::size_t kFew = 16;
-    if (pendingRepaints_.size() <= kFew) {
-        for (const RECT& r : pendingRepaints_)
-            InvalidateRect(hwnd_, &r, FALSE);
-    } else {
-        RECT all = pendingRepaints_.front();
-        for (const RECT& r : pendingRepaints_)
-            UnionRect(&all, &all, &r);
-        InvalidateRect(hwnd_, &all, FALSE);
-    }
-    pendingRepaints_.clear();
-    // Painted now and put on the screen before the native controls that
-    // the same input changed paint themselves: Wine shows a window's
-    // drawing only once its thread finds no message it looks for, and the
-    // counters' texts would keep a shot's cell from the screen.
+    for (const RECT& r : coalesced(pendingRepaints_))
+        InvalidateRect(hwnd_, &r, FALSE);
     UpdateWindow(hwnd_);
+}
+
+void WindowPeer::paintNow()
+{
+    if (pendingRepaints_.empty())
+        return;
+    // A shot's cells, drawn at once rather than through WM_PAINT, whose
+    // invalidation, update region and BeginPaint take Wine longer than the
+    // drawing itself. Each place is painted whole, so nothing else needs
+    // to be invalid for it.
+    HDC dc = GetDC(hwnd_);
+    for (const RECT& r : coalesced(pendingRepaints_))
+        paintArea(dc, r);
+    ReleaseDC(hwnd_, dc);
+    // On the screen before the native controls that the same input changed
+    // paint themselves: Wine shows a window's drawing only once its thread
+    // finds no message it looks for, and the counters' texts would keep a
+    // shot's cell from the screen.
     MSG none;
     PeekMessageW(&none, hwnd_, kNoMessage, kNoMessage, PM_NOREMOVE);
 }
@@ -549,12 +609,7 @@ bool WindowPeer::mouse(UINT msg, WPARAM wParam, LPARAM lParam)
     if (GetKeyState(VK_MENU) < 0)
         shift |= ui::ShiftAlt;
     const ui::Zoom z = zoom();
-    const bool board = control_.cellGrid() != nullptr;
-    boardInputDepth += board;
-    struct Leave {
-        bool board;
-        ~Leave() { boardInputDepth -= board; }
-    } leave { board };
+    BoardInput input(*this);
     return ui::sendMouseDown(control_, button, ui::ShiftState(shift),
         z.toLayout(GET_X_LPARAM(lParam)), z.toLayout(GET_Y_LPARAM(lParam)));
 }
@@ -673,14 +728,22 @@ void WindowPeer::paintArea(HDC screen, const RECT& area)
     std::size_t looked = 0;
     HRGN uncovered = CreateRectRgnIndirect(&area);
     bool covered = false;
+    // Labels may reach 2 pixels beyond their boxes. Which boxes come that
+    // close is worked out in layout units, where toPixels() is monotonic,
+    // so that the board's thousands of cells need no conversion each.
+    const ui::Zoom z = zoom();
+    const int lastLeft = z.toLayout(area.right + 1);
+    const int lastTop = z.toLayout(area.bottom + 1);
+    const int firstRight = z.toLayout(area.left - 2);
+    const int firstBottom = z.toLayout(area.top - 2);
     for (const ui::Control* child : control_.children()) {
-        if (!child->isGraphic() || !child->visible() || child->peer())
+        const ui::Rect& b = child->bounds();
+        if (!child->visible() || b.left > lastLeft || b.top > lastTop
+            || b.left + b.width <= firstRight || b.top + b.height <= firstBottom)
+            continue;
+        if (!child->isGraphic() || child->peer())
             continue;
         const RECT r = pixelRect(*child);
-        // Labels may reach a little beyond their boxes.
-        const RECT reach { r.left - 2, r.top - 2, r.right + 2, r.bottom + 2 };
-        if (!intersects(reach, area))
-            continue;
         shown.push_back(child);
         if (!covered && ++looked <= kFewShapes && dynamic_cast<const ui::Shape*>(child)) {
             HRGN box = CreateRectRgnIndirect(&r);
@@ -701,7 +764,6 @@ void WindowPeer::paintArea(HDC screen, const RECT& area)
     SetViewportOrgEx(dc, -area.left, -area.top, nullptr);
     if (!covered)
         paintBackground(dc, area);
-    const ui::Zoom z = zoom();
     for (const ui::Control* child : shown) {
         const RECT r = pixelRect(*child);
         if (const auto* shape = dynamic_cast<const ui::Shape*>(child))
@@ -788,6 +850,9 @@ public:
             return true;
         case WM_SETFOCUS:
         case WM_KILLFOCUS:
+            // Kept, as asking Wine for the focus at each paint costs a round
+            // trip to its server.
+            focused_ = msg == WM_SETFOCUS;
             // The native box would draw itself over the board.
             if (ui::CellGrid* grid = control_.cellGrid())
                 queueRepaint(pixelRect(grid->cell(grid->cursor())));
@@ -809,13 +874,10 @@ public:
             result = control_.cellGrid() ? DLGC_WANTARROWS | DLGC_WANTCHARS : 0;
             return true;
         case WM_KEYDOWN:
-            ++boardInputDepth;
-            if (control_.cellGrid() && key(wParam)) {
-                --boardInputDepth;
+            if (BoardInput input(*this); control_.cellGrid() && key(wParam)) {
                 result = 0;
                 return true;
             }
-            --boardInputDepth;
             break;
         case WM_KEYUP:
         case WM_CHAR:
@@ -833,13 +895,13 @@ public:
     void paintBackground(HDC dc, const RECT& area) override
     {
         WindowPeer::paintBackground(dc, area);
-        DefSubclassProc(hwnd_, WM_PRINTCLIENT, WPARAM(dc), PRF_CLIENT);
+        original(WM_PRINTCLIENT, WPARAM(dc), PRF_CLIENT);
     }
 
     void paintOver(HDC dc, const RECT& area) override
     {
         ui::CellGrid* grid = control_.cellGrid();
-        if (!grid || grid->count() == 0 || GetFocus() != hwnd_)
+        if (!grid || grid->count() == 0 || !focused_)
             return;
         const ui::Control& cell = grid->cell(grid->cursor());
         const RECT bounds = pixelRect(cell);
@@ -859,7 +921,7 @@ public:
 
     void cursorMoved(int from, int to) override
     {
-        if (GetFocus() != hwnd_)
+        if (!focused_)
             return;
         ui::CellGrid* grid = control_.cellGrid();
         queueRepaint(pixelRect(grid->cell(from)));
@@ -869,6 +931,8 @@ public:
     }
 
 private:
+    bool focused_ = false;
+
     static void ring(HDC dc, const RECT& r, int width, COLORREF colour)
     {
         const int w = std::min({ width, int(r.right - r.left) / 2, int(r.bottom - r.top) / 2 });
@@ -1503,7 +1567,12 @@ void FormPeer::finish()
 
 void FormPeer::show()
 {
-    ShowWindow(hwnd_, SW_SHOWNORMAL);
+    // Shown without the redraw that ShowWindow does, which has Wine paint
+    // each control's frame and erase its background one by one, and then
+    // painted once, frames and all.
+    SetWindowPos(hwnd_, nullptr, 0, 0, 0, 0,
+        SWP_SHOWWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOREDRAW);
+    RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
     UpdateWindow(hwnd_);
     const std::vector<WindowPeer*> stops = focusStops();
     focusTo(stops.empty() ? hwnd_ : stops.front()->hwnd());
@@ -1601,24 +1670,43 @@ void FormPeer::click(ui::Control& control, HWND window, bool byKeyboard)
     focusTo(after.empty() ? hwnd_ : after.front()->hwnd());
 }
 
-void FormPeer::deferCaption(HWND window)
+void FormPeer::defer(HWND window, ui::Property property)
 {
-    if (std::find(deferredCaptions_.begin(), deferredCaptions_.end(), window)
-        != deferredCaptions_.end())
-        return;
-    // Posted after the board's repaint, which the press queued first.
-    if (deferredCaptions_.empty())
-        PostMessageW(hwnd_, kApplyCaptions, 0, 0);
-    deferredCaptions_.push_back(window);
+    const std::pair change { window, property };
+    if (std::find(deferred_.begin(), deferred_.end(), change) == deferred_.end())
+        deferred_.push_back(change);
 }
 
-void FormPeer::applyCaptions()
+void FormPeer::applyDeferred()
 {
-    std::vector<HWND> windows;
-    windows.swap(deferredCaptions_);
-    for (HWND window : windows)
+    std::vector<std::pair<HWND, ui::Property>> changes;
+    changes.swap(deferred_);
+    for (const auto& [window, property] : changes)
         if (WindowPeer* peer = peerOf(window))
-            peer->syncCaption();
+            property == ui::Property::Visible ? peer->syncVisible() : peer->syncCaption();
+}
+
+WindowPeer::BoardInput::BoardInput(WindowPeer& peer)
+    : peer_(peer.control_.cellGrid() ? &peer : nullptr)
+    , outer_(boardInInput)
+{
+    if (peer_)
+        boardInInput = peer_;
+}
+
+WindowPeer::BoardInput::~BoardInput()
+{
+    if (!peer_)
+        return;
+    boardInInput = outer_;
+    if (!outer_)
+        showBoardChanges(*peer_);
+}
+
+void showBoardChanges(WindowPeer& board)
+{
+    board.paintNow();
+    board.form().applyDeferred();
 }
 
 void FormPeer::menuCommand(UINT id)
@@ -1745,10 +1833,6 @@ bool FormPeer::handle(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result)
     case WM_SIZE:
         followClientArea();
         break;
-    case kApplyCaptions:
-        applyCaptions();
-        result = 0;
-        return true;
     case WM_DPICHANGED: {
         // Another monitor or resolution: where the desktop suggests, fitted
         // again, cells square and whole.
@@ -1813,6 +1897,12 @@ HWND windowOf(const ui::Control& control)
 {
     auto* peer = dynamic_cast<WindowPeer*>(control.peer());
     return peer ? peer->hwnd() : nullptr;
+}
+
+void showChangesNow()
+{
+    if (boardInInput)
+        showBoardChanges(*boardInInput);
 }
 
 bool preTranslate(const MSG& msg)

@@ -25,4 +25,8 @@ HWND windowOf(const ui::Control& control);
 bool preTranslate(const MSG& msg);
 void dispatch(const MSG& msg);
 
+// Puts on the screen what the board's input has changed so far, before a
+// modal box or dialog opened by that input takes over the messages.
+void showChangesNow();
+
 } // namespace ui::win32

@@ -90,6 +90,7 @@ HWND Win32Desktop::owner() const
 
 bool Win32Desktop::runFileDialog(ui::FileDialog& dialog)
 {
+    showChangesNow();
     const bool open = dialog.mode() == ui::FileDialog::Mode::Open;
     // In the folder asked for, else in that of the name it offers again,
     // else in the one last used in this run, else in the working folder;
@@ -139,6 +140,7 @@ bool Win32Desktop::runFileDialog(ui::FileDialog& dialog)
 
 bool Win32Desktop::confirm(const std::string& text)
 {
+    showChangesNow();
     // Yes is the default (Return), No the cancel (Escape, the close box).
     return showBox(owner(), L"Bestätigung", toWide(text), IDI_QUESTION,
                { { IDYES, L"&Ja" }, { IDNO, L"&Nein" } }, IDNO)
@@ -147,6 +149,7 @@ bool Win32Desktop::confirm(const std::string& text)
 
 void Win32Desktop::showError(const std::string& text)
 {
+    showChangesNow();
     showBox(owner(), L"Fehler", toWide(text), IDI_ERROR, { { IDOK, L"OK" } }, IDOK);
 }
 
