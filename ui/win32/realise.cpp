@@ -126,18 +126,30 @@ public:
     virtual void syncAll()
     {
         syncFont();
-        syncCaption();
         if (!madeInPlace_) {
+            syncCaption();
             syncBounds();
             syncVisible();
+            syncEnabled();
         }
-        syncEnabled();
         madeInPlace_ = false;
     }
+    // Whether the window's text is the control's caption, and whether the
+    // window is disabled with the control; others refuse input themselves.
+    virtual bool showsCaption() const { return true; }
+    virtual bool followsEnabled() const { return true; }
     virtual void syncBounds();
-    virtual void syncCaption() { SetWindowTextW(hwnd_, toWide(control_.caption()).c_str()); }
+    void syncCaption()
+    {
+        if (showsCaption())
+            SetWindowTextW(hwnd_, toWide(control_.caption()).c_str());
+    }
     virtual void syncFont();
-    virtual void syncEnabled() { EnableWindow(hwnd_, control_.enabled()); }
+    void syncEnabled()
+    {
+        if (followsEnabled())
+            EnableWindow(hwnd_, control_.enabled());
+    }
     virtual void syncVisible() { ShowWindow(hwnd_, control_.visible() ? SW_SHOWNA : SW_HIDE); }
     virtual void syncColors() { InvalidateRect(hwnd_, nullptr, TRUE); }
     virtual void syncHint() { }
@@ -270,12 +282,17 @@ public:
     bool holdsChildren() const override { return true; }
     void syncAll() override
     {
-        syncCaption();
         syncFont();
-        syncBounds();
+        if (madeInPlace_)
+            showAt(zoom_);
+        else {
+            syncCaption();
+            syncBounds();
+        }
+        madeInPlace_ = false;
     }
     void syncBounds() override;
-    void syncEnabled() override { }
+    bool followsEnabled() const override { return false; }
     void syncVisible() override { }
     void syncClosed() override
     {
@@ -286,7 +303,6 @@ public:
     }
     bool handle(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
 
-    void buildMenu();
     void finish();
     void show();
 
@@ -324,6 +340,14 @@ public:
     RECT screenRectOf(const ui::Control& control) const;
 
 private:
+    // A menu command and the popup it is in, for its peer.
+    struct MenuEntry {
+        ui::MenuItem* item;
+        HMENU popup;
+        UINT id;
+    };
+    // The menu bar of the form's main menu, made before its window.
+    std::vector<MenuEntry> buildMenu();
     void collectStops(const ui::Control& parent, std::vector<WindowPeer*>& stops) const;
     void menuCommand(UINT id);
     ui::Size outerSize(ui::Zoom zoom) const;
@@ -752,6 +776,13 @@ void WindowPeer::paintArea(HDC screen, const RECT& area)
         }
     }
     DeleteObject(uncovered);
+    if (shown.empty()) {
+        // Only the background: one fill that cannot flicker, drawn where it
+        // shows, without a bitmap of the area's size to fill and copy.
+        paintBackground(screen, area);
+        paintOver(screen, area);
+        return;
+    }
     // Drawn aside and put on the screen at once, so that nothing flickers.
     const bool small = w <= SmallCanvas::kSide && h <= SmallCanvas::kSide;
     HDC dc = small ? smallCanvas.get(screen) : CreateCompatibleDC(screen);
@@ -785,11 +816,17 @@ HWND WindowPeer::makeChild(const wchar_t* cls, DWORD style, DWORD exStyle, HWND 
 {
     // Made in its place and shown or hidden as it will be: each window
     // moved or shown later costs the desktop a round of messages.
+    // Made in its place, with its text, shown or hidden and enabled or not
+    // as it will be: each change later costs Wine a round trip to its server.
     const ui::Rect r = zoom().toPixels(control_.bounds());
     madeInPlace_ = true;
-    return CreateWindowExW(exStyle, cls, L"",
-        WS_CHILD | WS_CLIPSIBLINGS | (control_.visible() ? WS_VISIBLE : 0) | style, r.left, r.top,
-        r.width, r.height, parent, nullptr, GetModuleHandleW(nullptr), nullptr);
+    if (control_.visible())
+        style |= WS_VISIBLE;
+    if (followsEnabled() && !control_.enabled())
+        style |= WS_DISABLED;
+    const std::wstring text = showsCaption() ? toWide(control_.caption()) : std::wstring();
+    return CreateWindowExW(exStyle, cls, text.c_str(), WS_CHILD | WS_CLIPSIBLINGS | style, r.left,
+        r.top, r.width, r.height, parent, nullptr, GetModuleHandleW(nullptr), nullptr);
 }
 
 // The raised panel: a window of our own with a one-pixel bevel.
@@ -801,8 +838,8 @@ public:
         attach(makeChild(kPanelClass, WS_CLIPCHILDREN, WS_EX_CONTROLPARENT, parent), false);
     }
     bool holdsChildren() const override { return true; }
-    void syncCaption() override { }
-    void syncEnabled() override { }
+    bool showsCaption() const override { return false; }
+    bool followsEnabled() const override { return false; }
     void paintBackground(HDC dc, const RECT& area) override
     {
         WindowPeer::paintBackground(dc, area);
@@ -1047,13 +1084,18 @@ public:
     {
         attach(makeChild(L"BUTTON", BS_PUSHBUTTON | BS_BITMAP, 0, parent), true);
         syncGlyph();
-        if (form_.tooltips()) {
-            TOOLINFOW tool = toolInfo();
-            SendMessageW(form_.tooltips(), TTM_ADDTOOLW, 0, LPARAM(&tool));
-        }
+        addTool();
+    }
+    // Its tip, once the form has its tooltips.
+    void addTool()
+    {
+        if (!form_.tooltips())
+            return;
+        TOOLINFOW tool = toolInfo();
+        SendMessageW(form_.tooltips(), TTM_ADDTOOLW, 0, LPARAM(&tool));
     }
     bool takesFocus() const override { return false; }
-    void syncCaption() override { }
+    bool showsCaption() const override { return false; }
     void syncHint() override
     {
         if (!form_.tooltips())
@@ -1169,7 +1211,7 @@ public:
         attach(makeChild(L"EDIT", style, WS_EX_CLIENTEDGE, parent), true);
     }
     bool takesFocus() const override { return control_.tabOrder() >= 0 && control_.reachable(); }
-    void syncEnabled() override { }
+    bool followsEnabled() const override { return false; }
     void syncFont() override
     {
         WindowPeer::syncFont();
@@ -1195,8 +1237,8 @@ public:
         attach(makeChild(L"EDIT", style, WS_EX_CLIENTEDGE, parent), true);
     }
     bool takesFocus() const override { return control_.tabOrder() >= 0 && control_.reachable(); }
-    void syncEnabled() override { }
-    void syncCaption() override { }
+    bool followsEnabled() const override { return false; }
+    bool showsCaption() const override { return false; }
     void syncFont() override
     {
         WindowPeer::syncFont();
@@ -1249,7 +1291,7 @@ public:
     {
         attach(makeChild(L"STATIC", SS_LEFTNOWORDWRAP | SS_NOPREFIX, 0, parent), true);
     }
-    void syncEnabled() override { }
+    bool followsEnabled() const override { return false; }
     HBRUSH colours(HDC dc) override
     {
         SetTextColor(dc, resolveColor(control_.font().color));
@@ -1325,8 +1367,11 @@ std::unique_ptr<WindowPeer> makePeer(ui::Control& control, FormPeer& form)
 
 void realiseChildren(ui::Control& parent, HWND parentWindow, FormPeer& form)
 {
+    // A grid's cells and labels are painted by it: passed over at once, as
+    // the board has thousands.
+    const bool grid = parent.cellGrid() != nullptr;
     for (ui::Control* child : parent.children()) {
-        if (dynamic_cast<ui::MainMenu*>(child))
+        if ((grid && child->isGraphic()) || dynamic_cast<ui::MainMenu*>(child))
             continue;
         std::unique_ptr<WindowPeer> peer = makePeer(*child, form);
         if (!peer)
@@ -1363,17 +1408,17 @@ FormPeer::~FormPeer()
 void FormPeer::create(HWND)
 {
     registerClasses();
-    HWND hwnd = CreateWindowExW(WS_EX_CONTROLPARENT, kFormClass, L"",
-        WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
-        CW_USEDEFAULT, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    // Made with its caption and menu bar at the layout's place and size: the
+    // zoom of the monitor there sizes it afterwards, once.
+    const std::vector<MenuEntry> entries = buildMenu();
+    HWND hwnd = CreateWindowExW(WS_EX_CONTROLPARENT, kFormClass, toWide(form_.caption()).c_str(),
+        WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, form_.left(), form_.top(), form_.width(),
+        form_.height(), nullptr, menu_, GetModuleHandleW(nullptr), nullptr);
     attach(hwnd, false);
-    if (icon_) {
-        SendMessageW(hwnd, WM_SETICON, ICON_BIG, LPARAM(icon_));
-        SendMessageW(hwnd, WM_SETICON, ICON_SMALL, LPARAM(icon_));
-    }
-    tooltips_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP,
-        CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, hwnd, nullptr,
-        GetModuleHandleW(nullptr), nullptr);
+    madeInPlace_ = true;
+    for (const MenuEntry& entry : entries)
+        entry.item->setPeer(
+            std::make_unique<MenuItemPeer>(*entry.item, entry.popup, entry.id, hwnd));
     accessibility_ = std::make_unique<FormAccessibility>(
         hwnd, form_, [this](const ui::Control& c) { return screenRectOf(c); });
 }
@@ -1477,6 +1522,11 @@ void FormPeer::showAt(ui::Zoom zoom)
     GetWindowRect(hwnd_, &now);
     const ui::Point at
         = ui::placeInside({ now.left, now.top, size.width, size.height }, workArea());
+    // Where it already is, as the window is made at the layout's place and
+    // size: Wine would still take a round of messages over it.
+    if (at.x == now.left && at.y == now.top && size.width == now.right - now.left
+        && size.height == now.bottom - now.top)
+        return;
     resizing_ = true;
     SetWindowPos(
         hwnd_, nullptr, at.x, at.y, size.width, size.height, SWP_NOZORDER | SWP_NOACTIVATE);
@@ -1519,11 +1569,12 @@ void FormPeer::zoomToFit()
     showAt(fitted_);
 }
 
-void FormPeer::buildMenu()
+std::vector<FormPeer::MenuEntry> FormPeer::buildMenu()
 {
+    std::vector<MenuEntry> entries;
     ui::MainMenu* bar = form_.menu();
     if (!bar)
-        return;
+        return entries;
     menu_ = CreateMenu();
     for (ui::Control* title : bar->children()) {
         auto* titleItem = dynamic_cast<ui::MenuItem*>(title);
@@ -1538,11 +1589,11 @@ void FormPeer::buildMenu()
             menuItems_.push_back(item);
             AppendMenuW(popup, MF_STRING | (item->enabled() ? MF_ENABLED : MF_GRAYED), id,
                 toWide(item->caption()).c_str());
-            item->setPeer(std::make_unique<MenuItemPeer>(*item, popup, id, hwnd_));
+            entries.push_back({ item, popup, id });
         }
         AppendMenuW(menu_, MF_POPUP, UINT_PTR(popup), toWide(titleItem->caption()).c_str());
     }
-    SetMenu(hwnd_, menu_);
+    return entries;
 }
 
 void FormPeer::setFocusCues(bool shown)
@@ -1574,6 +1625,22 @@ void FormPeer::show()
         SWP_SHOWWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOREDRAW);
     RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
     UpdateWindow(hwnd_);
+    // On the screen before what no one sees in the first moment, the icon
+    // and the tooltips, which take Wine about as long as a dozen controls.
+    MSG none;
+    PeekMessageW(&none, hwnd_, kNoMessage, kNoMessage, PM_NOREMOVE);
+    if (!tooltips_) {
+        if (icon_) {
+            SendMessageW(hwnd_, WM_SETICON, ICON_BIG, LPARAM(icon_));
+            SendMessageW(hwnd_, WM_SETICON, ICON_SMALL, LPARAM(icon_));
+        }
+        tooltips_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
+            WS_POPUP | TTS_ALWAYSTIP, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
+            hwnd_, nullptr, GetModuleHandleW(nullptr), nullptr);
+        for (const auto& [window, peer] : peersByWindow)
+            if (auto* speed = dynamic_cast<SpeedButtonPeer*>(peer); speed && &speed->form() == this)
+                speed->addTool();
+    }
     const std::vector<WindowPeer*> stops = focusStops();
     focusTo(stops.empty() ? hwnd_ : stops.front()->hwnd());
 }
@@ -1875,11 +1942,8 @@ HWND realise(ui::Form& form, HICON icon)
     FormPeer* raw = peer.get();
     raw->create(nullptr);
     form.setPeer(std::move(peer));
-    raw->buildMenu();
-    // On the monitor of its place, at the zoom that fits there, before any
-    // control is made, so that each is made at its size.
-    SetWindowPos(raw->hwnd(), nullptr, form.left(), form.top(), 0, 0,
-        SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOSIZE);
+    // At the zoom that fits the monitor of its place, before any control is
+    // made, so that each is made at its size.
     raw->chooseZoom();
     raw->syncAll();
     realiseChildren(form, raw->hwnd(), *raw);

@@ -59,6 +59,20 @@ std::wstring folderOf(const std::wstring& path)
     return path.substr(0, slash == 2 ? 3 : slash);
 }
 
+// The common dialogs' library, loaded with the first file dialog: with what
+// it draws in, it would take a noticeable part of every start under Wine.
+using FileDialogFunction = BOOL(WINAPI*)(LPOPENFILENAMEW);
+
+FileDialogFunction fileDialogFunction(bool open)
+{
+    static const HMODULE library
+        = LoadLibraryExW(L"comdlg32.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+    if (!library)
+        return nullptr;
+    return reinterpret_cast<FileDialogFunction>(reinterpret_cast<void*>(
+        GetProcAddress(library, open ? "GetOpenFileNameW" : "GetSaveFileNameW")));
+}
+
 std::wstring workingFolder()
 {
     std::wstring path(GetCurrentDirectoryW(0, nullptr), L'\0');
@@ -126,8 +140,8 @@ bool Win32Desktop::runFileDialog(ui::FileDialog& dialog)
     // The game keeps no settings: no entry among the desktop's recent files.
     box.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_ENABLESIZING | OFN_NOCHANGEDIR
         | OFN_DONTADDTORECENT;
-    const BOOL chosen = open ? GetOpenFileNameW(&box) : GetSaveFileNameW(&box);
-    if (!chosen)
+    const FileDialogFunction run = fileDialogFunction(open);
+    if (!run || !run(&box))
         return false;
     const std::string name = toUtf8(buffer.c_str());
     if (name.empty())
