@@ -65,6 +65,9 @@ class WineServer(e2e.XServer):
             LC_ALL="C.UTF-8",
         )
         self.env.pop("WINESERVER", None)
+        # The server works in the prefix's folder: without it, it ends at
+        # once, and wineboot, racing it to make the prefix, may fail.
+        os.makedirs(self.prefix)
         self.wine_log = open(os.path.join(self.work, "wine.log"), "ab")
         # In the foreground, so that its PID is ours to end; persistent, so
         # that each program and probe does not start one anew. Its output
