@@ -6,12 +6,14 @@
 #   - start-up: from exec of `wine PROGRAM` to the painted window (a pixel of
 #     the board's bottom-right cell), against a native window of the game's
 #     size with the same three fonts, a menu bar, a push button and an edit
-#     field (font_window.exe);
+#     field, and the game's manifest, so that these are the same version-6
+#     common controls, per-monitor aware (font_window_cc6.exe); the same
+#     window without the manifest (font_window.exe) shows what that costs;
 #   - a shot: from a left press (XTest) to the first change painted into the
 #     window (X Damage), against a window whose 45 x 45 board repaints one
 #     cell on a press (press_board.exe);
 #   - resident memory of the program's process once painted, against the
-#     font window.
+#     font window with the manifest.
 # The wineserver is kept running for the whole run, so no start pays for it.
 # Prints medians and ratios; the goal for both ratios is at most 1.3.
 #
@@ -30,7 +32,7 @@ game=${GAME:-}
 dir=$build/bench/windows
 before=${BEFORE:-}
 for f in ${game:-"$build/packaging/windows/tovrandel.exe"} ${before:+"$before"} \
-  "$dir/font_window.exe" "$dir/press_board.exe"; do
+  "$dir/font_window.exe" "$dir/font_window_cc6.exe" "$dir/press_board.exe"; do
   [ -f "$f" ] || { echo "missing $f: build the Windows tree first" >&2; exit 1; }
 done
 for tool in wine wineserver wineboot Xvfb c++; do
@@ -76,6 +78,8 @@ export DISPLAY=:$number
 export WINEPREFIX=$work/prefix WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 # The server and the services that wineboot starts write to a file, not to
 # the caller's terminal or pipe, which they would hold open.
+# The server works in the prefix's folder, so it is made first.
+mkdir "$WINEPREFIX"
 wineserver --foreground --persistent >"$work/wine.log" 2>&1 </dev/null &
 wineserver_pid=$!
 wineboot -i >>"$work/wine.log" 2>&1 </dev/null
@@ -91,14 +95,17 @@ median() { sort -n | awk '{a[NR]=$1} END {print (NR%2 ? a[(NR+1)/2] : (a[NR/2]+a
 # bottom-right cell, far from the top-left so that the whole window is up;
 # "Spiel starten"; the centre of the board's top-left cell, which the press
 # board has at the same place.
-game_up=() font_up=() game_kib=() font_kib=() game_press=() board_press=()
+game_up=() font_up=() game_kib=() font_kib=() game_press=() board_press=() plain_up=()
 before_up=() before_kib=() before_press=()
 for _ in $(seq "$runs"); do
   read -r ms kib < <("$probes/startup_probe" Form1 1031 770 "$wine" "$game" 2>>"$work/wine.log")
   game_up+=("$ms") game_kib+=("$kib")
-  read -r ms kib < <("$probes/startup_probe" Fonts 1031 770 "$wine" "$dir/font_window.exe" \
+  read -r ms kib < <("$probes/startup_probe" Fonts 1031 770 "$wine" "$dir/font_window_cc6.exe" \
     "$fonts" 2>>"$work/wine.log")
   font_up+=("$ms") font_kib+=("$kib")
+  read -r ms _ < <("$probes/startup_probe" Fonts 1031 770 "$wine" "$dir/font_window.exe" \
+    "$fonts" 2>>"$work/wine.log")
+  plain_up+=("$ms")
   game_press+=("$("$probes/press_probe" Form1 156 151 341 80 15 "$presses" "$wine" "$game" \
     2>>"$work/wine.log")")
   if [ -n "$before" ]; then
@@ -113,13 +120,14 @@ done
 m() { printf '%s\n' "$@" | median; }
 
 awk -v gp="$(m "${game_press[@]}")" -v bp="$(m "${board_press[@]}")" \
-  -v gu="$(m "${game_up[@]}")" -v fu="$(m "${font_up[@]}")" \
+  -v gu="$(m "${game_up[@]}")" -v fu="$(m "${font_up[@]}")" -v pu="$(m "${plain_up[@]}")" \
   -v gk="$(m "${game_kib[@]}")" -v fk="$(m "${font_kib[@]}")" \
   -v runs="$runs" -v presses="$presses" 'BEGIN {
   printf "under Wine: medians of %d runs (a shot: of %d presses each)\n", runs, presses
   printf "%-34s %10s %10s %8s %6s\n", "what", "the game", "the floor", "ratio", "goal"
   printf "%-34s %8.2f ms %7.2f ms %8.2f %6s\n", "a shot, press to painted cell", gp, bp, gp / bp, "1.3"
   printf "%-34s %8.1f ms %7.1f ms %8.2f %6s\n", "start-up, against the font window", gu, fu, gu / fu, "1.3"
+  printf "%-34s %8.1f ms %7.1f ms %8.2f %6s\n", "  the same without its manifest", gu, pu, gu / pu, ""
   printf "%-34s %6.1f MiB %6.1f MiB %+6.1f MiB %6s\n", "resident memory after start-up", gk / 1024, fk / 1024, (gk - fk) / 1024, ""
 }'
 if [ -n "$before" ]; then
