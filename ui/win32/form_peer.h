@@ -1,0 +1,128 @@
+#pragma once
+
+#include "ui/application.h"
+#include "ui/form.h"
+#include "ui/menu.h"
+#include "ui/win32/form_accessibility.h"
+#include "ui/win32/window_peer.h"
+#include "ui/zoom.h"
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace ui::win32 {
+
+// The form's top-level window: menu bar, focus, tooltips, zoom.
+class FormPeer : public WindowPeer {
+public:
+    FormPeer(ui::Form& form, HICON icon)
+        : WindowPeer(form, *this)
+        , form_(form)
+        , icon_(icon)
+        , zoom_(form.zoomRange())
+    {
+    }
+    ~FormPeer() override;
+
+    ui::Form& form() const { return form_; }
+    ui::Zoom zoom() const { return zoom_; }
+    HWND tooltips() const { return tooltips_; }
+    FormAccessibility* accessibility() const { return accessibility_.get(); }
+
+    void create(HWND parent) override;
+    bool holdsChildren() const override { return true; }
+    void syncAll() override
+    {
+        syncFont();
+        if (madeInPlace_)
+            showAt(zoom_);
+        else {
+            syncCaption();
+            syncBounds();
+        }
+        madeInPlace_ = false;
+    }
+    void syncBounds() override;
+    bool followsEnabled() const override { return false; }
+    void syncVisible() override { }
+    void syncClosed() override
+    {
+        // The main window goes with the application, a moment later; hiding
+        // it first would wait for a window manager that may not be there.
+        if (ui::Application::instance().mainForm() != &form_)
+            ShowWindow(hwnd_, SW_HIDE);
+    }
+    bool handle(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
+
+    void finish();
+    void show();
+
+    // Picks the largest zoom up to what the screen's resolution asks for at
+    // which the framed window fits the monitor's free area.
+    void chooseZoom();
+    // Shows every control at `zoom`, sizes the frame to it and keeps it
+    // inside the free area.
+    void showAt(ui::Zoom zoom);
+    // Shows every control at `zoom`; the frame keeps its size.
+    void applyZoom(ui::Zoom zoom);
+    void followClientArea();
+    // The zoom keys: one cell size up while the window still fits, down,
+    // and back to the fitted one.
+    void zoomIn();
+    void zoomOut();
+    void zoomToFit();
+
+    // A click of a button or menu command, and where the focus goes when
+    // the click disabled the control that had it.
+    void click(ui::Control& control, HWND window, bool byKeyboard);
+    // The windows that Tab stops at now, in their order.
+    std::vector<WindowPeer*> focusStops() const;
+    void moveFocus(int direction);
+    void focusTo(HWND window);
+    void showFocusCues();
+    void setFocusCues(bool shown);
+    void noteFocus(WindowPeer& peer);
+    // A text or visibility that the board's input changed, applied once its
+    // cells are on the screen: Wine takes longer over a native control's
+    // change than over painting the cells.
+    void defer(HWND window, ui::Property property);
+    void applyDeferred();
+    bool preTranslate(const MSG& msg);
+    RECT screenRectOf(const ui::Control& control) const;
+
+private:
+    // A menu command and the popup it is in, for its peer.
+    struct MenuEntry {
+        ui::MenuItem* item;
+        HMENU popup;
+        UINT id;
+    };
+    // The menu bar of the form's main menu, made before its window.
+    std::vector<MenuEntry> buildMenu();
+    void collectStops(const ui::Control& parent, std::vector<WindowPeer*>& stops) const;
+    void menuCommand(UINT id);
+    ui::Size outerSize(ui::Zoom zoom) const;
+    ui::Rect workArea() const;
+    bool fits(ui::Zoom zoom) const;
+    bool accessKey(wchar_t key);
+
+    ui::Form& form_;
+    HICON icon_;
+    ui::Zoom zoom_;
+    ui::Zoom fitted_;
+    // The zoom fitted or chosen with the keys; a small client area may show
+    // less for a while.
+    ui::Zoom inForce_;
+    bool resizing_ = false;
+    UINT dpi_ = 96;
+    HMENU menu_ = nullptr;
+    HWND tooltips_ = nullptr;
+    HWND lastFocus_ = nullptr;
+    bool focusCuesShown_ = true;
+    std::vector<ui::MenuItem*> menuItems_;
+    std::vector<std::pair<HWND, ui::Property>> deferred_;
+    std::unique_ptr<FormAccessibility> accessibility_;
+};
+
+} // namespace ui::win32
