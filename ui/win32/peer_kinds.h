@@ -12,6 +12,16 @@ class MenuItem;
 
 namespace ui::win32 {
 
+// The peers of the controls that have a window of their own, by kind, each
+// in a file of its own; makePeer() in realise.cpp picks one for a control.
+// The raised panel, holding the controls in it.
+std::unique_ptr<WindowPeer> makePanelPeer(ui::Control& control, FormPeer& form);
+// A group box, painting a cell grid in it.
+std::unique_ptr<WindowPeer> makeGroupBoxPeer(ui::Control& control, FormPeer& form);
+// A push button, or a bitmap button with its glyph.
+std::unique_ptr<WindowPeer> makeButtonPeer(ui::Control& control, FormPeer& form);
+// A tool button.
+std::unique_ptr<WindowPeer> makeSpeedButtonPeer(ui::Control& control, FormPeer& form);
 // A command of the form's menu bar, `id` in its popup `menu`; `form` is the
 // window whose menu bar shows it.
 std::unique_ptr<ui::ControlPeer> makeMenuItemPeer(

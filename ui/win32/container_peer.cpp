@@ -1,0 +1,225 @@
+#include "ui/cell_grid.h"
+#include "ui/win32/form_peer.h"
+#include "ui/win32/peer_kinds.h"
+#include "ui/win32/style.h"
+#include "ui/zoom.h"
+
+#include <algorithm>
+#include <memory>
+
+namespace ui::win32 {
+
+namespace {
+
+bool intersects(const RECT& a, const RECT& b)
+{
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+// The raised panel: a window of our own with a one-pixel bevel.
+class PanelPeer : public WindowPeer {
+public:
+    using WindowPeer::WindowPeer;
+    void create(HWND parent) override
+    {
+        attach(makeChild(kPanelClass, WS_CLIPCHILDREN, WS_EX_CONTROLPARENT, parent), false);
+    }
+    bool holdsChildren() const override { return true; }
+    bool showsCaption() const override { return false; }
+    bool followsEnabled() const override { return false; }
+    void paintBackground(HDC dc, const RECT& area) override
+    {
+        WindowPeer::paintBackground(dc, area);
+        RECT all;
+        GetClientRect(hwnd_, &all);
+        DrawEdge(dc, &all, BDR_RAISEDINNER, BF_RECT);
+    }
+};
+
+// A group box: the native frame and caption, with the graphic children (a
+// board's cells and labels) painted over it in the same paint. A disabled
+// box takes no input, nor does anything in it, but keeps its look.
+class GroupBoxPeer : public WindowPeer, public ui::CellGrid::Observer {
+public:
+    using WindowPeer::WindowPeer;
+    ~GroupBoxPeer() override
+    {
+        if (ui::CellGrid* grid = control_.cellGrid())
+            grid->setObserver(nullptr);
+    }
+    void create(HWND parent) override
+    {
+        attach(
+            makeChild(L"BUTTON", BS_GROUPBOX | WS_CLIPCHILDREN, WS_EX_CONTROLPARENT, parent), true);
+        if (ui::CellGrid* grid = control_.cellGrid())
+            grid->setObserver(this);
+    }
+    bool holdsChildren() const override { return true; }
+    bool takesFocus() const override
+    {
+        return control_.cellGrid() && control_.tabOrder() >= 0 && control_.reachable();
+    }
+
+    bool handle(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) override
+    {
+        switch (msg) {
+        case WM_NCHITTEST:
+            // A native group box lets presses through to its parent.
+            result = HTCLIENT;
+            return true;
+        case WM_MOUSEMOVE:
+            // Nothing in it follows the pointer, and the native box would
+            // start tracking it for a hover look it never shows.
+            result = 0;
+            return true;
+        case WM_SETFOCUS:
+        case WM_KILLFOCUS:
+            // Kept, as asking Wine for the focus at each paint costs a round
+            // trip to its server.
+            focused_ = msg == WM_SETFOCUS;
+            // The native box would draw itself over the board.
+            if (ui::CellGrid* grid = control_.cellGrid())
+                queueRepaint(pixelRect(grid->cell(grid->cursor())));
+            if (msg == WM_SETFOCUS && form_.accessibility() && control_.cellGrid())
+                form_.accessibility()->cursorMoved(control_.cellGrid()->cursor());
+            result = 0;
+            return true;
+        case WM_ENABLE:
+        case WM_SETTEXT:
+        case WM_UPDATEUISTATE:
+        case BM_SETSTATE:
+        case BM_SETCHECK:
+        case BM_SETSTYLE:
+            // The native box paints straight to the screen here.
+            result = original(msg, wParam, lParam);
+            InvalidateRect(hwnd_, nullptr, FALSE);
+            return true;
+        case WM_GETDLGCODE:
+            result = control_.cellGrid() ? DLGC_WANTARROWS | DLGC_WANTCHARS : 0;
+            return true;
+        case WM_KEYDOWN:
+            if (BoardInput input(*this); control_.cellGrid() && key(wParam)) {
+                result = 0;
+                return true;
+            }
+            break;
+        case WM_KEYUP:
+        case WM_CHAR:
+            if (control_.cellGrid()) {
+                result = 0;
+                return true;
+            }
+            break;
+        default:
+            break;
+        }
+        return WindowPeer::handle(msg, wParam, lParam, result);
+    }
+
+    void paintBackground(HDC dc, const RECT& area) override
+    {
+        WindowPeer::paintBackground(dc, area);
+        original(WM_PRINTCLIENT, WPARAM(dc), PRF_CLIENT);
+    }
+
+    void paintOver(HDC dc, const RECT& area) override
+    {
+        ui::CellGrid* grid = control_.cellGrid();
+        if (!grid || grid->count() == 0 || !focused_)
+            return;
+        const ui::Control& cell = grid->cell(grid->cursor());
+        const RECT bounds = pixelRect(cell);
+        if (!cell.visible() || !intersects(bounds, area))
+            return;
+        const ui::Zoom z = zoom();
+        const int line = std::max(2, int(2 * z.factor() + 0.5));
+        RECT fill { bounds.left + line / 2, bounds.top + line / 2, bounds.right - (line - line / 2),
+            bounds.bottom - (line - line / 2) };
+        const int width = std::max(1, int(z.factor() + 0.5));
+        // White outside, black inside: one of the two stands out on every
+        // colour a cell can have.
+        ring(dc, fill, width, RGB(255, 255, 255));
+        InflateRect(&fill, -width, -width);
+        ring(dc, fill, width, RGB(0, 0, 0));
+    }
+
+    void cursorMoved(int from, int to) override
+    {
+        if (!focused_)
+            return;
+        ui::CellGrid* grid = control_.cellGrid();
+        queueRepaint(pixelRect(grid->cell(from)));
+        queueRepaint(pixelRect(grid->cell(to)));
+        if (form_.accessibility())
+            form_.accessibility()->cursorMoved(to);
+    }
+
+private:
+    bool focused_ = false;
+
+    static void ring(HDC dc, const RECT& r, int width, COLORREF colour)
+    {
+        const int w = std::min({ width, int(r.right - r.left) / 2, int(r.bottom - r.top) / 2 });
+        if (w <= 0)
+            return;
+        HBRUSH brush = brushFor(colour);
+        const RECT parts[] = {
+            { r.left, r.top, r.right, r.top + w },
+            { r.left, r.bottom - w, r.right, r.bottom },
+            { r.left, r.top + w, r.left + w, r.bottom - w },
+            { r.right - w, r.top + w, r.right, r.bottom - w },
+        };
+        for (const RECT& part : parts)
+            FillRect(dc, &part, brush);
+    }
+
+    bool key(WPARAM key)
+    {
+        using Step = ui::CellGrid::Step;
+        ui::CellGrid& grid = *control_.cellGrid();
+        const bool ctrl = GetKeyState(VK_CONTROL) < 0;
+        if (GetKeyState(VK_MENU) < 0 || GetKeyState(VK_SHIFT) < 0)
+            return false;
+        switch (key) {
+        case VK_LEFT:
+        case VK_RIGHT:
+        case VK_UP:
+        case VK_DOWN:
+            if (ctrl)
+                return false;
+            grid.step(key == VK_LEFT  ? Step::Left
+                    : key == VK_RIGHT ? Step::Right
+                    : key == VK_UP    ? Step::Up
+                                      : Step::Down);
+            return true;
+        case VK_HOME:
+            grid.step(ctrl ? Step::First : Step::RowStart);
+            return true;
+        case VK_END:
+            grid.step(ctrl ? Step::Last : Step::RowEnd);
+            return true;
+        case VK_SPACE:
+        case VK_RETURN:
+            if (ctrl)
+                return false;
+            grid.pressCursor();
+            return true;
+        default:
+            return false;
+        }
+    }
+};
+
+} // namespace
+
+std::unique_ptr<WindowPeer> makePanelPeer(ui::Control& control, FormPeer& form)
+{
+    return std::make_unique<PanelPeer>(control, form);
+}
+
+std::unique_ptr<WindowPeer> makeGroupBoxPeer(ui::Control& control, FormPeer& form)
+{
+    return std::make_unique<GroupBoxPeer>(control, form);
+}
+
+} // namespace ui::win32
