@@ -22,6 +22,12 @@ std::unique_ptr<WindowPeer> makeGroupBoxPeer(ui::Control& control, FormPeer& for
 std::unique_ptr<WindowPeer> makeButtonPeer(ui::Control& control, FormPeer& form);
 // A tool button.
 std::unique_ptr<WindowPeer> makeSpeedButtonPeer(ui::Control& control, FormPeer& form);
+// A text field on one line.
+std::unique_ptr<WindowPeer> makeEditPeer(ui::Control& control, FormPeer& form);
+// A memo.
+std::unique_ptr<WindowPeer> makeMemoPeer(ui::Control& control, FormPeer& form);
+// A static text, or a label that has a window of its own.
+std::unique_ptr<WindowPeer> makeStaticPeer(ui::Control& control, FormPeer& form);
 // A command of the form's menu bar, `id` in its popup `menu`; `form` is the
 // window whose menu bar shows it.
 std::unique_ptr<ui::ControlPeer> makeMenuItemPeer(

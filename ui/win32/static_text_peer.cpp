@@ -1,0 +1,45 @@
+#include "ui/win32/peer_kinds.h"
+#include "ui/win32/style.h"
+
+#include <memory>
+
+namespace ui::win32 {
+
+namespace {
+
+// Static texts, and labels outside a cell grid: a caption on one line, on
+// its container's background.
+class StaticPeer : public WindowPeer {
+public:
+    using WindowPeer::WindowPeer;
+    void create(HWND parent) override
+    {
+        attach(makeChild(L"STATIC", SS_LEFTNOWORDWRAP | SS_NOPREFIX, 0, parent), true);
+    }
+    bool followsEnabled() const override { return false; }
+    HBRUSH colours(HDC dc) override
+    {
+        SetTextColor(dc, resolveColor(control_.font().color));
+        SetBkMode(dc, TRANSPARENT);
+        const ui::Control* under = control_.parent() ? control_.parent() : &control_;
+        return brushFor(under->color());
+    }
+    bool handle(UINT msg, WPARAM, LPARAM, LRESULT& result) override
+    {
+        if (msg == WM_NCHITTEST) {
+            // Presses go to the container, as on a painted label.
+            result = HTTRANSPARENT;
+            return true;
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+std::unique_ptr<WindowPeer> makeStaticPeer(ui::Control& control, FormPeer& form)
+{
+    return std::make_unique<StaticPeer>(control, form);
+}
+
+} // namespace ui::win32
