@@ -9,6 +9,10 @@
 
 #include <commctrl.h>
 
+// The form's window: made with its menu bar, shown, and its messages. How it
+// fits its monitor is in form_zoom.cpp, where its focus goes in
+// form_focus.cpp.
+
 namespace ui::win32 {
 
 namespace {

@@ -6,6 +6,9 @@
 
 #include <windowsx.h>
 
+// A window peer's own window: made and hooked, kept in step with its control,
+// and its messages and presses.
+
 namespace ui::win32 {
 
 std::unordered_map<HWND, WindowPeer*> peersByWindow;
