@@ -99,12 +99,25 @@ void FormPeer::finish()
 
 void FormPeer::show()
 {
-    // Shown without the redraw that ShowWindow does, which has Wine paint
-    // each control's frame and erase its background one by one, and then
-    // painted once, frames and all.
-    SetWindowPos(hwnd_, nullptr, 0, 0, 0, 0,
-        SWP_SHOWWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOREDRAW);
-    RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+    // A shortcut set to start the game minimised or maximised says so in the
+    // start-up information, which only ShowWindow follows.
+    STARTUPINFOW start {};
+    start.cb = sizeof start;
+    GetStartupInfoW(&start);
+    const bool stateAsked = (start.dwFlags & STARTF_USESHOWWINDOW) && !tooltips_
+        && start.wShowWindow != SW_SHOWNORMAL && start.wShowWindow != SW_SHOW
+        && start.wShowWindow != SW_SHOWDEFAULT;
+    if (stateAsked) {
+        ShowWindow(hwnd_, SW_SHOWNORMAL);
+    } else {
+        // Shown without the redraw that ShowWindow does, which has Wine paint
+        // each control's frame and erase its background one by one, and then
+        // painted once, frames and all.
+        SetWindowPos(hwnd_, nullptr, 0, 0, 0, 0,
+            SWP_SHOWWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOREDRAW);
+        RedrawWindow(
+            hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+    }
     UpdateWindow(hwnd_);
     // On the screen before what no one sees in the first moment, the icon
     // and the tooltips, which take Wine about as long as a dozen controls.
