@@ -3,7 +3,7 @@
 #include "ui/application.h"
 #include "ui/form.h"
 #include "ui/menu.h"
-#include "ui/win32/form_accessibility.h"
+#include "ui/win32/accessibility.h"
 #include "ui/win32/window_peer.h"
 #include "ui/zoom.h"
 

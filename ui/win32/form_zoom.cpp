@@ -1,5 +1,6 @@
 #include "ui/form.h"
 #include "ui/win32/form_peer.h"
+#include "ui/win32/style.h"
 #include "ui/window_placement.h"
 #include "ui/zoom.h"
 
@@ -12,16 +13,6 @@
 namespace ui::win32 {
 
 namespace {
-
-// Windows 10's own functions for a window's resolution, where it has them.
-UINT resolutionOf(HWND hwnd)
-{
-    using Fn = UINT(WINAPI*)(HWND);
-    static const Fn get = reinterpret_cast<Fn>(reinterpret_cast<void*>(
-        GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetDpiForWindow")));
-    const UINT dpi = get ? get(hwnd) : 0;
-    return dpi ? dpi : 96;
-}
 
 RECT framed(RECT client, DWORD style, DWORD exStyle, UINT dpi)
 {

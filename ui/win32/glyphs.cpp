@@ -1,5 +1,7 @@
 #include "ui/win32/glyphs.h"
 
+#include "ui/win32/style.h"
+
 #include <cmath>
 #include <cstdint>
 #include <initializer_list>
@@ -105,21 +107,6 @@ void drawClose(Canvas& c)
         { 17.5, 14.5 }, { 12.5, 14.5 } });
 }
 
-HBITMAP makeDib(HDC dc, int w, int h, std::uint32_t** bits)
-{
-    BITMAPINFO info {};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = w;
-    info.bmiHeader.biHeight = -h;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    void* data = nullptr;
-    HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &data, nullptr, 0);
-    *bits = static_cast<std::uint32_t*>(data);
-    return bitmap;
-}
-
 } // namespace
 
 HBITMAP glyphBitmap(ui::Glyph glyph, int size, COLORREF background)
@@ -130,7 +117,7 @@ HBITMAP glyphBitmap(ui::Glyph glyph, int size, COLORREF background)
     HDC dc = CreateCompatibleDC(screen);
     const int big = size * kSamples;
     std::uint32_t* large = nullptr;
-    HBITMAP drawn = makeDib(screen, big, big, &large);
+    HBITMAP drawn = makeBitmap(screen, big, big, &large);
     HGDIOBJ old = SelectObject(dc, drawn);
     RECT all { 0, 0, big, big };
     HBRUSH back = CreateSolidBrush(background);
@@ -158,7 +145,7 @@ HBITMAP glyphBitmap(ui::Glyph glyph, int size, COLORREF background)
     DeleteObject(SelectObject(dc, oldBrush));
     GdiFlush();
     std::uint32_t* small = nullptr;
-    HBITMAP result = makeDib(screen, size, size, &small);
+    HBITMAP result = makeBitmap(screen, size, size, &small);
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x) {
             unsigned sum[3] = { 0, 0, 0 };

@@ -130,19 +130,6 @@ void WindowPeer::paint()
 
 namespace {
 
-HBITMAP makeBitmap(HDC screen, int width, int height)
-{
-    BITMAPINFO info {};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    return CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-}
-
 // The drawing surface of small areas, kept for the next paint: a shot
 // repaints a cell or two, and making a bitmap for each costs more than
 // painting them.

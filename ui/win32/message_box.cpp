@@ -1,5 +1,7 @@
 #include "ui/win32/message_box.h"
 
+#include "ui/win32/style.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -14,15 +16,6 @@ struct Box {
     int cancelId;
     HFONT font = nullptr;
 };
-
-UINT resolutionOf(HWND hwnd)
-{
-    using Fn = UINT(WINAPI*)(HWND);
-    static const Fn get = reinterpret_cast<Fn>(reinterpret_cast<void*>(
-        GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetDpiForWindow")));
-    const UINT dpi = get ? get(hwnd) : 0;
-    return dpi ? dpi : 96;
-}
 
 HFONT messageFont(UINT dpi)
 {

@@ -33,11 +33,9 @@ std::unique_ptr<WindowPeer> makePeer(ui::Control& control, FormPeer& form)
         return makeEditPeer(control, form);
     if (dynamic_cast<ui::Memo*>(&control))
         return makeMemoPeer(control, form);
-    if (dynamic_cast<ui::StaticText*>(&control))
-        return makeStaticPeer(control, form);
-    // A label among a grid's cells is painted with them; any other has a
-    // window, so that it stays one for whoever looks at the window tree.
-    if (dynamic_cast<ui::Label*>(&control) && control.parent() && !control.parent()->cellGrid())
+    // A label outside a cell grid has a window, so that it stays one for
+    // whoever looks at the window tree.
+    if (dynamic_cast<ui::StaticText*>(&control) || dynamic_cast<ui::Label*>(&control))
         return makeStaticPeer(control, form);
     return nullptr;
 }

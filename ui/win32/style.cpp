@@ -175,4 +175,30 @@ HFONT fontFor(const ui::Font& font)
     return made;
 }
 
+UINT resolutionOf(HWND hwnd)
+{
+    // Windows 10's own function, where it has it.
+    using Fn = UINT(WINAPI*)(HWND);
+    static const Fn get = reinterpret_cast<Fn>(reinterpret_cast<void*>(
+        GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetDpiForWindow")));
+    const UINT dpi = get ? get(hwnd) : 0;
+    return dpi ? dpi : 96;
+}
+
+HBITMAP makeBitmap(HDC dc, int width, int height, std::uint32_t** bits)
+{
+    BITMAPINFO info {};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* data = nullptr;
+    HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &data, nullptr, 0);
+    if (bits)
+        *bits = static_cast<std::uint32_t*>(data);
+    return bitmap;
+}
+
 } // namespace ui::win32

@@ -3,6 +3,7 @@
 #include "ui/color.h"
 #include "ui/font.h"
 
+#include <cstdint>
 #include <string>
 #include <windows.h>
 
@@ -29,5 +30,10 @@ void loadPrivateFonts(const std::wstring& folder);
 std::wstring familyOf(const std::string& name);
 // The font at a pixel height (the character height), kept for the run.
 HFONT fontFor(const ui::Font& font);
+
+// A window's resolution in dots per inch, 96 where Windows cannot tell.
+UINT resolutionOf(HWND hwnd);
+// A 32-bit top-down bitmap to draw into; `bits`, if given, receives its pixels.
+HBITMAP makeBitmap(HDC dc, int width, int height, std::uint32_t** bits = nullptr);
 
 } // namespace ui::win32
