@@ -165,21 +165,6 @@ class ProtocolLog:
             self.read()
 
 
-def window_of(sway, title):
-    """x, y, width, height of the window titled `title`, or None."""
-    def find(node):
-        if node.get("name") == title and "window_rect" in node:
-            r, w = node["rect"], node["window_rect"]
-            return (r["x"] + w["x"], r["y"] + w["y"], w["width"], w["height"])
-        for child in node.get("nodes", []) + node.get("floating_nodes", []):
-            found = find(child)
-            if found:
-                return found
-        return None
-
-    return find(sway.msg("-t", "get_tree"))
-
-
 def shots(sway, title, command, work, presses, start, top):
     """Presses on distinct cells of the board; for each, from the press as
     the program dispatched it to the first commit of its window after it,
@@ -195,8 +180,8 @@ def shots(sway, title, command, work, presses, start, top):
     log = ProtocolLog(path)
     out = []
     try:
-        log.wait(f"{title} on sway", lambda: window_of(sway, title), timeout=20)
-        x, y, _, h = window_of(sway, title)
+        log.wait(f"{title} on sway", lambda: sway.window(title), timeout=20)
+        x, y, _, h = sway.window(title)
         if top is None:
             # The game's menu bar: what its window has above the layout.
             top = h - 762
@@ -245,7 +230,7 @@ def shots(sway, title, command, work, presses, start, top):
         proc.terminate()
         proc.wait()
         log.close()
-        while window_of(sway, title):
+        while sway.window(title):
             time.sleep(0.005)
     return out, log.gaps
 

@@ -185,10 +185,12 @@ class Sway:
                     return (r["x"], r["y"], r["width"], r["height"])
         raise Failure("sway shows no workspace")
 
-    def window(self):
-        """The game's surface on the screen, x, y, width, height, or None."""
+    def window(self, title=None):
+        """The surface of the game, or of the window titled `title`, on the
+        screen: x, y, width, height, or None."""
         def find(node):
-            if node.get("app_id") == APP_ID:
+            if (node.get("name") == title if title else node.get("app_id") == APP_ID) \
+                    and "window_rect" in node:
                 r, w = node["rect"], node["window_rect"]
                 return (r["x"] + w["x"], r["y"] + w["y"], w["width"], w["height"])
             for child in node.get("nodes", []) + node.get("floating_nodes", []):
