@@ -801,6 +801,7 @@ def keyboard_start(program, work, shots):
         g.window_keys("space")  # "Spiel starten" has the focus at start-up
         g.wait_shot("Space on \"Spiel starten\" starts the game", labels_are(set()))
         # Disabled, the start button handed the focus to the board.
+        g.expect_focus("after a start by keyboard", "Spielfeld")
         g.wait_shot("the board shows its cursor on the top-left cell",
                     all_of(cursor_on(0), cells_are({0: hl})))
         g.window_keys("Left", "Up", "Right", "Right", "Down")
@@ -828,7 +829,9 @@ def keyboard_start(program, work, shots):
             return True
 
         g.wait_shot("Return and the keypad's Enter shoot too", corners_shot)
+        # On from the board, past the disabled start button.
         g.window_keys("Tab")
+        g.expect_focus("a Tab on from the board", "Spiel zurücksetzen")
         g.wait_shot("without the focus the board shows no cursor", no_cursor([0]))
 
         path = os.path.join(work, "tasten.txt")

@@ -616,6 +616,11 @@ class Game:
     def type_text(self, text):
         self.xs.xdotool("type", "--delay", "8", text)
 
+    def expect_focus(self, what, text):
+        """That the control showing `text` (None: no control) has the keyboard
+        focus, where the harness can tell: X sees only the window here, so the
+        scenarios' pictures (the board's cursor frame) say it instead."""
+
     # screenshots
 
     def screenshot(self, name=None, client_known=True):

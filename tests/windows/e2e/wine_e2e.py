@@ -198,6 +198,22 @@ class WineGame(e2e.Game):
 
     # the probe
 
+    def expect_focus(self, what, text):
+        """Waits until the window with the keyboard focus has the text `text`;
+        None: no control has it (no window, or the form itself)."""
+        def probe():
+            rows = [w for r in self.probe("focus") for k, w in r.items() if k == "focus"]
+            got = rows[0]["text"] if rows else None
+            return True if (got in (None, "Form1") if text is None else got == text) else None
+
+        try:
+            wait_until(what, probe, timeout=5)
+        except Failure:
+            rows = [w for r in self.probe("focus") for k, w in r.items() if k == "focus"]
+            got = f'{rows[0]["class"]} "{rows[0]["text"][:30]}"' if rows else "no window"
+            raise Failure(f"{what}: the focus is on {got}, expected"
+                          f" {repr(text) if text else 'no control'}")
+
     def probe(self, what, title="Form1"):
         """The probe's report as a list of dicts (windows, others: one per
         window; colours: one per colour)."""

@@ -564,82 +564,6 @@ def windows_to_linux(program, work, shots, linux_program):
 # so Space and Return do nothing and Tab starts at the first enabled stop.
 
 
-def focus_is(g, text):
-    """A wait_until probe: the window with the keyboard focus has this text;
-    None: no control has it (no window, or the form itself)."""
-
-    def probe():
-        rows = [w for r in g.probe("focus") for k, w in r.items() if k == "focus"]
-        got = rows[0]["text"] if rows else None
-        if text is None:
-            return True if got in (None, "Form1") else None
-        return True if got == text else None
-
-    return probe
-
-
-def wait_focus(g, what, text):
-    try:
-        wait_until(what, focus_is(g, text), timeout=5)
-    except e2e.Failure:
-        rows = [w for r in g.probe("focus") for k, w in r.items() if k == "focus"]
-        got = f'{rows[0]["class"]} "{rows[0]["text"][:30]}"' if rows else "no window"
-        raise e2e.Failure(f"{what}: the focus is on {got}, expected"
-                          f" {repr(text) if text else 'no control'}")
-
-
-def keyboard_start(program, work, shots, linux_program):
-    """Space on "Spiel starten" starts and hands the board the focus; the
-    board's cursor keys, Space, Return and the keypad's Enter shoot."""
-    with WineServer(work) as xs, WineGame(xs, program, work, shots) as g:
-        hl = g.highlight
-        g.wait_shot("the window as at start-up", labels_are({"Label4"}))
-        g.window_keys("space")  # "Spiel starten" has the focus at start-up
-        g.wait_shot("Space on \"Spiel starten\" starts the game", labels_are(set()))
-        wait_focus(g, "after a start by keyboard", "Spielfeld")
-        g.wait_shot("the board shows its cursor on the top-left cell",
-                    all_of(linux.cursor_on(0), cells_are({0: hl})))
-        g.window_keys("Left", "Up", "Right", "Right", "Down")
-        g.wait_shot("the arrows move the cursor by a cell and not past the edges",
-                    all_of(linux.cursor_on(47), linux.no_cursor([0, 1, 2, 45, 46])))
-        g.window_keys("space")
-        shot = g.wait_shot("Space shoots the cell under the cursor",
-                           lambda s: s.at(cell_centre(47)) in (CL_GREEN, CL_MAROON)
-                           or f"{cell_name(47)} shows {rgb(s.at(cell_centre(47)))}")
-        hit = shot.at(cell_centre(47)) == CL_GREEN
-        g.wait_shot("the shot's message", labels_are({"Label1"} if hit else {"Label2"}))
-        for keys, k, what in ((["End"], 89, "End: the row's last cell"),
-                              (["Home"], 45, "Home: the row's first cell"),
-                              (["ctrl+End"], 2024, "Ctrl+End: the bottom-right corner")):
-            g.window_keys(*keys)
-            g.wait_shot(what, linux.cursor_on(k))
-        g.window_keys("Return", "ctrl+Home", "KP_Enter")
-
-        def corners_shot(s):
-            left = [cell_name(k) for k in (0, 2024) if s.at(cell_centre(k)) == hl]
-            if left:
-                return "still unshot: " + ", ".join(left)
-            if s.at(cell_centre(47)) in (CL_GREEN, CL_MAROON):
-                return f"{cell_name(47)} is not settled"
-            return True
-
-        g.wait_shot("Return and the keypad's Enter shoot too", corners_shot)
-        # On from the board, past the disabled start button.
-        g.window_keys("Tab")
-        wait_focus(g, "a Tab on from the board", "Spiel zurücksetzen")
-        g.wait_shot("without the focus the board shows no cursor", linux.no_cursor([0]))
-
-        path = os.path.join(work, "tasten.txt")
-        save_file(g, linux.save_as_by_keys, path, "Speichern unter...")
-        saved = SavedGame.parse(wait_file(path, "the game saved as tasten.txt"), path)
-        words = [saved.player[k] for k in (47, 2024, 0)]
-        expect(saved.counters[2] == "3" and words[0] in ("grau", "schwarz")
-               and words[1] in ("grau", "schwarz") and words[2] in ("gruen", "rot"),
-               "three shots saved: 47 and 2024 settled, 0 the latest",
-               "3; grau/schwarz, grau/schwarz, gruen/rot", (saved.counters[2], words))
-        g.close()
-
-
 def mouse_start_focus(program, work, shots, linux_program):
     """A click on "Spiel starten" leaves the focus with no button: Space and
     Return reset nothing and close nothing; Tab starts at the first enabled
@@ -651,12 +575,12 @@ def mouse_start_focus(program, work, shots, linux_program):
         g.park_pointer()
         g.wait_shot("the shot", lambda s: s.at(cell_centre(1012)) in (CL_GREEN, CL_MAROON)
                     or "cell 1012 unshot")
-        wait_focus(g, "after a start by mouse", None)
+        g.expect_focus("after a start by mouse", None)
         before = g.screenshot()
         xs.xdotool("windowfocus", "--sync", g.window.id)
         g.keys("space", "Return", "KP_Enter", "Tab")
         # The Tab's focus comes after the keys before it have been handled.
-        wait_focus(g, "the first Tab after a start by mouse", "Spiel zurücksetzen")
+        g.expect_focus("the first Tab after a start by mouse", "Spiel zurücksetzen")
         g.park_pointer()
         after = g.screenshot()
         for name, rect in (("board", e2e.BOARD_RECT), ("counters and messages",
@@ -675,7 +599,7 @@ def return_key(program, work, shots, linux_program):
         g.wait_shot("the window at start-up", labels_are({"Label4"}))
         g.window_keys("Return")  # "Spiel starten" has the focus at start-up
         g.wait_shot("Return on \"Spiel starten\": the game started", labels_are(set()))
-        wait_focus(g, "after a start by Return", "Spielfeld")
+        g.expect_focus("after a start by Return", "Spielfeld")
         g.window_keys("Return")
         g.wait_shot("Return on the board shoots its top-left cell",
                     lambda s: s.at(cell_centre(0)) in (CL_GREEN, CL_MAROON) or "cell 0 unshot")
@@ -696,7 +620,7 @@ SCENARIOS = {
     "whole_game_mouse": run_linux(linux.whole_game),
     "whole_game_own_fleet": whole_game_own_fleet,
     "keyboard_whole_game": run_linux(linux.keyboard_whole_game),
-    "keyboard_start": keyboard_start,
+    "keyboard_start": run_linux(linux.keyboard_start),
     "mouse_start_focus": mouse_start_focus,
     "tab_cycle": run_linux(linux.tab_cycle),
     "return_key": return_key,
