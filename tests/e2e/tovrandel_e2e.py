@@ -55,6 +55,19 @@ CL_OLIVE = (128, 128, 0)
 CL_WHITE = (255, 255, 255)
 
 
+def end_process(proc):
+    """Ends a process this harness started, if it still runs: asked first,
+    killed if it has not gone within 5 s."""
+    if proc is None or proc.poll() is not None:
+        return
+    proc.terminate()
+    try:
+        proc.wait(timeout=5)
+    except subprocess.TimeoutExpired:
+        proc.kill()
+        proc.wait()
+
+
 def rgb(c):
     return "rgb(%d,%d,%d)" % c
 
@@ -345,14 +358,7 @@ class XServer:
             if self.run("import", "-window", "root", path, check=False) is not None:
                 log(f"the screen at the failure: {path}")
         for proc in (self.wm, self.proc):
-            if proc is None:
-                continue
-            proc.terminate()
-            try:
-                proc.wait(timeout=5)
-            except subprocess.TimeoutExpired:
-                proc.kill()
-                proc.wait()
+            end_process(proc)
         if self.wm_home:
             shutil.rmtree(self.wm_home, ignore_errors=True)
         return False

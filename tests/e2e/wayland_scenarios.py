@@ -28,6 +28,7 @@ from tovrandel_e2e import (  # noqa: E402
     Shot,
     Skipped,
     cell_name,
+    end_process,
     expect,
     log,
     wait_until,
@@ -152,14 +153,7 @@ class Sway:
         if self.pointer:
             self.pointer.stdin.close()
         for proc in (self.keyboard, self.pointer, self.proc):
-            if proc is None or proc.poll() is not None:
-                continue
-            proc.terminate()
-            try:
-                proc.wait(timeout=5)
-            except subprocess.TimeoutExpired:
-                proc.kill()
-                proc.wait()
+            end_process(proc)
         if self.proc:
             self.log_file.close()
         if self.dir:
@@ -238,13 +232,7 @@ class WaylandGame:
         return self
 
     def __exit__(self, *exc):
-        if self.proc.poll() is None:
-            self.proc.terminate()
-            try:
-                self.proc.wait(timeout=5)
-            except subprocess.TimeoutExpired:
-                self.proc.kill()
-                self.proc.wait()
+        end_process(self.proc)
         self.log_file.close()
         return False
 
