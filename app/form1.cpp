@@ -96,7 +96,7 @@ void TForm1::applyStoredLayout()
         = place<ui::Button>(*this, GroupBox1, "Button2", { 40, 64, 185, 25 }, "Spiel zurücksetzen");
     Button2->setTabOrder(1);
     BitBtn1 = place<ui::BitButton>(*this, GroupBox1, "BitBtn1", { 40, 104, 185, 25 });
-    BitBtn1->setKind(ui::BitButton::Kind::Close);
+    BitBtn1->setButtonKind(ui::BitButton::Kind::Close);
     BitBtn1->setTabOrder(2);
 
     Label1 = statusLabel(*this, "Label1", { 16, 48, 63, 26 }, "Treffer!", ui::clGreen, false);

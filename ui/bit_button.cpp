@@ -4,7 +4,7 @@
 
 namespace ui {
 
-void BitButton::setKind(Kind k)
+void BitButton::setButtonKind(Kind k)
 {
     kind_ = k;
     if (k == Kind::Close && caption().empty())

@@ -15,8 +15,9 @@ public:
     {
     }
 
-    Kind kind() const { return kind_; }
-    void setKind(Kind k);
+    Kind buttonKind() const { return kind_; }
+    ControlKind kind() const override { return ControlKind::BitButton; }
+    void setButtonKind(Kind k);
 
     void click() override;
 

@@ -11,6 +11,7 @@ public:
         : Clickable(parent)
     {
     }
+    ControlKind kind() const override { return ControlKind::Button; }
 };
 
 } // namespace ui

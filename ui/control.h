@@ -15,6 +15,26 @@ namespace ui {
 class CellGrid;
 class Control;
 
+// What a control is, so that a back end picks its peer, its painting and
+// its accessible role in one switch.
+enum class ControlKind {
+    Form,
+    Panel,
+    GroupBox,
+    Button,
+    BitButton,
+    SpeedButton,
+    Label,
+    StaticText,
+    Edit,
+    Memo,
+    Shape,
+    MainMenu,
+    MenuItem,
+    // A plain container.
+    Other,
+};
+
 // Which property of a control changed, so a back end mirrors only that.
 enum class Property {
     Bounds,
@@ -97,8 +117,13 @@ public:
     // takes presses runs its handler here.
     virtual void mouseDown(MouseButton /*button*/, ShiftState /*shift*/, int /*x*/, int /*y*/) { }
 
+    virtual ControlKind kind() const { return ControlKind::Other; }
     // Painted by its parent instead of having a widget of its own.
-    virtual bool isGraphic() const { return false; }
+    bool isGraphic() const
+    {
+        const ControlKind k = kind();
+        return k == ControlKind::Shape || k == ControlKind::Label;
+    }
 
     // Enabled and visible, and so are all its containers: input can reach it.
     bool reachable() const;

@@ -12,6 +12,7 @@ public:
     {
         setColor(Color::rgb(255, 255, 255));
     }
+    ControlKind kind() const override { return ControlKind::Edit; }
 
     const std::string& text() const { return caption(); }
     void setText(std::string t) { setCaption(std::move(t)); }

@@ -20,6 +20,7 @@ public:
         : Control(nullptr)
     {
     }
+    ControlKind kind() const override { return ControlKind::Form; }
     ~Form() override;
 
     template <class T, class... Args> T* make(Args&&... args)

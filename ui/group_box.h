@@ -12,6 +12,7 @@ public:
         : Control(parent)
     {
     }
+    ControlKind kind() const override { return ControlKind::GroupBox; }
 };
 
 } // namespace ui

@@ -12,7 +12,7 @@ public:
         : Control(parent)
     {
     }
-    bool isGraphic() const override { return true; }
+    ControlKind kind() const override { return ControlKind::Label; }
 };
 
 } // namespace ui

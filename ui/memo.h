@@ -17,6 +17,7 @@ public:
     {
         setColor(Color::rgb(255, 255, 255));
     }
+    ControlKind kind() const override { return ControlKind::Memo; }
 
     const std::vector<std::string>& lines() const { return lines_; }
     std::size_t lineCount() const { return lines_.size(); }

@@ -11,6 +11,7 @@ public:
         : Control(form)
     {
     }
+    ControlKind kind() const override { return ControlKind::MainMenu; }
 };
 
 // A menu title or command. A title's items are its children.
@@ -20,6 +21,7 @@ public:
         : Clickable(parent)
     {
     }
+    ControlKind kind() const override { return ControlKind::MenuItem; }
 };
 
 } // namespace ui

@@ -19,8 +19,7 @@ public:
     {
         setSize();
     }
-
-    bool isGraphic() const override { return true; }
+    ControlKind kind() const override { return ControlKind::Shape; }
 
     Color brushColor() const { return brushColor_; }
     void setBrushColor(Color c)

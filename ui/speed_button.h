@@ -12,6 +12,7 @@ public:
         : Button(parent)
     {
     }
+    ControlKind kind() const override { return ControlKind::SpeedButton; }
     Glyph glyph() const { return glyph_; }
     void setGlyph(Glyph g) { glyph_ = g; }
 

@@ -11,6 +11,7 @@ public:
         : Control(parent)
     {
     }
+    ControlKind kind() const override { return ControlKind::StaticText; }
 };
 
 } // namespace ui

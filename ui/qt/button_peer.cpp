@@ -53,8 +53,8 @@ constexpr int kSpeedButtonGlyph = 25;
 
 bool isCloseButton(const ui::Button& button)
 {
-    auto* bit = dynamic_cast<const ui::BitButton*>(&button);
-    return bit && bit->kind() == ui::BitButton::Kind::Close;
+    return button.kind() == ControlKind::BitButton
+        && static_cast<const ui::BitButton&>(button).buttonKind() == ui::BitButton::Kind::Close;
 }
 
 // Return and keypad Enter press the focused button, as Space does; Qt's own
@@ -102,15 +102,17 @@ QToolButton* makeToolButton(ui::SpeedButton& button, QWidget* parent)
 
 } // namespace
 
+std::unique_ptr<WidgetPeer> makeSpeedButtonPeer(ui::Control& control, QWidget* parent)
+{
+    auto& speed = static_cast<ui::SpeedButton&>(control);
+    return std::make_unique<ButtonPeer>(speed, makeToolButton(speed, parent), kSpeedButtonGlyph);
+}
+
 std::unique_ptr<WidgetPeer> makeButtonPeer(ui::Control& control, QWidget* parent)
 {
-    if (auto* speed = dynamic_cast<ui::SpeedButton*>(&control))
-        return std::make_unique<ButtonPeer>(
-            *speed, makeToolButton(*speed, parent), kSpeedButtonGlyph);
-    if (auto* button = dynamic_cast<ui::Button*>(&control))
-        return std::make_unique<ButtonPeer>(
-            *button, makePushButton(*button, parent), isCloseButton(*button) ? kBitButtonGlyph : 0);
-    return nullptr;
+    auto& button = static_cast<ui::Button&>(control);
+    return std::make_unique<ButtonPeer>(
+        button, makePushButton(button, parent), isCloseButton(button) ? kBitButtonGlyph : 0);
 }
 
 } // namespace ui::qt

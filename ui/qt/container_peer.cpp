@@ -99,15 +99,11 @@ namespace ui::qt {
 
 std::unique_ptr<WidgetPeer> makePanelPeer(ui::Control& control, QWidget* parent)
 {
-    if (!dynamic_cast<ui::Panel*>(&control))
-        return nullptr;
     return std::make_unique<ContainerPeer>(control, ContainerWidget::Frame::RaisedBevel, parent);
 }
 
 std::unique_ptr<WidgetPeer> makeGroupBoxPeer(ui::Control& control, QWidget* parent)
 {
-    if (!dynamic_cast<ui::GroupBox*>(&control))
-        return nullptr;
     return std::make_unique<ContainerPeer>(control, ContainerWidget::Frame::GroupBox, parent);
 }
 

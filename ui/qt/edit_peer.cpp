@@ -42,8 +42,7 @@ private:
 
 std::unique_ptr<WidgetPeer> makeEditPeer(ui::Control& control, QWidget* parent)
 {
-    auto* edit = dynamic_cast<ui::Edit*>(&control);
-    return edit ? std::make_unique<EditPeer>(*edit, parent) : nullptr;
+    return std::make_unique<EditPeer>(static_cast<ui::Edit&>(control), parent);
 }
 
 } // namespace ui::qt

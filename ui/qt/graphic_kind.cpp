@@ -14,32 +14,23 @@ void paintLabel(GraphicPainting& painting, const ui::Control& label);
 
 namespace {
 
-template <class Kind> bool is(const ui::Control& c)
-{
-    return dynamic_cast<const Kind*>(&c) != nullptr;
-}
-
-struct Entry {
-    bool (*matches)(const ui::Control&);
-    GraphicKind kind;
-};
-
-const Entry kKinds[] = {
-    { is<ui::Shape>, { 0, false, paintShape } },
-    // A label's ink may overhang its bounds.
-    { is<ui::Label>, { kLabelOverhang, true, paintLabel } },
-};
-
+const GraphicKind kShape { 0, false, paintShape };
+// A label's ink may overhang its bounds.
+const GraphicKind kLabel { kLabelOverhang, true, paintLabel };
 const GraphicKind kUnknown {};
 
 } // namespace
 
 const GraphicKind& graphicKindOf(const ui::Control& control)
 {
-    for (const Entry& e : kKinds)
-        if (e.matches(control))
-            return e.kind;
-    return kUnknown;
+    switch (control.kind()) {
+    case ControlKind::Shape:
+        return kShape;
+    case ControlKind::Label:
+        return kLabel;
+    default:
+        return kUnknown;
+    }
 }
 
 QRect paintedRect(const ui::Control& child)

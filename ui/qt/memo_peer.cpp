@@ -77,8 +77,7 @@ private:
 
 std::unique_ptr<WidgetPeer> makeMemoPeer(ui::Control& control, QWidget* parent)
 {
-    auto* memo = dynamic_cast<ui::Memo*>(&control);
-    return memo ? std::make_unique<MemoPeer>(*memo, parent) : nullptr;
+    return std::make_unique<MemoPeer>(static_cast<ui::Memo&>(control), parent);
 }
 
 } // namespace ui::qt

@@ -14,15 +14,15 @@ namespace {
 bool hasItems(const ui::MenuItem& item)
 {
     return std::any_of(item.children().begin(), item.children().end(),
-        [](const ui::Control* c) { return dynamic_cast<const ui::MenuItem*>(c); });
+        [](const ui::Control* c) { return c->kind() == ControlKind::MenuItem; });
 }
 
 void realiseMenuItems(ui::Control& parent, QWidget* container)
 {
     for (ui::Control* child : parent.children()) {
-        auto* item = dynamic_cast<ui::MenuItem*>(child);
-        if (!item)
+        if (child->kind() != ControlKind::MenuItem)
             continue;
+        auto* item = static_cast<ui::MenuItem*>(child);
         auto peer = std::make_unique<MenuItemPeer>(*item, container);
         QMenu* menu = peer->menu();
         item->setPeer(std::move(peer));

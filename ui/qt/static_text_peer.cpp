@@ -47,8 +47,7 @@ protected:
 
 std::unique_ptr<WidgetPeer> makeStaticTextPeer(ui::Control& control, QWidget* parent)
 {
-    auto* text = dynamic_cast<ui::StaticText*>(&control);
-    return text ? std::make_unique<StaticTextPeer>(*text, parent) : nullptr;
+    return std::make_unique<StaticTextPeer>(static_cast<ui::StaticText&>(control), parent);
 }
 
 } // namespace ui::qt

@@ -47,8 +47,8 @@ public:
 protected:
     virtual void syncGlyph()
     {
-        auto* bit = dynamic_cast<ui::BitButton*>(&control_);
-        if (!bit || bit->kind() != ui::BitButton::Kind::Close)
+        if (control_.kind() != ControlKind::BitButton
+            || static_cast<ui::BitButton&>(control_).buttonKind() != ui::BitButton::Kind::Close)
             return;
         setGlyph(ui::Glyph::Close, kBitButtonGlyph);
     }
@@ -142,8 +142,7 @@ public:
 protected:
     void syncGlyph() override
     {
-        if (auto* speed = dynamic_cast<ui::SpeedButton*>(&control_))
-            setGlyph(speed->glyph(), kSpeedButtonGlyph);
+        setGlyph(static_cast<ui::SpeedButton&>(control_).glyph(), kSpeedButtonGlyph);
     }
 
 private:

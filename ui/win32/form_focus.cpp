@@ -18,7 +18,7 @@ namespace {
 
 bool isPushButton(const ui::Control& c)
 {
-    return dynamic_cast<const ui::Button*>(&c) && !dynamic_cast<const ui::SpeedButton*>(&c);
+    return c.kind() == ControlKind::Button || c.kind() == ControlKind::BitButton;
 }
 
 wchar_t upper(wchar_t c)

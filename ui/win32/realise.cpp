@@ -1,15 +1,6 @@
 #include "ui/win32/realise.h"
 
-#include "ui/button.h"
-#include "ui/edit.h"
 #include "ui/form.h"
-#include "ui/group_box.h"
-#include "ui/label.h"
-#include "ui/memo.h"
-#include "ui/menu.h"
-#include "ui/panel.h"
-#include "ui/speed_button.h"
-#include "ui/static_text.h"
 #include "ui/win32/form_peer.h"
 #include "ui/win32/peer_kinds.h"
 
@@ -21,22 +12,32 @@ namespace {
 
 std::unique_ptr<WindowPeer> makePeer(ui::Control& control, FormPeer& form)
 {
-    if (dynamic_cast<ui::SpeedButton*>(&control))
+    switch (control.kind()) {
+    case ControlKind::SpeedButton:
         return makeSpeedButtonPeer(control, form);
-    if (dynamic_cast<ui::Button*>(&control))
+    case ControlKind::Button:
+    case ControlKind::BitButton:
         return makeButtonPeer(control, form);
-    if (dynamic_cast<ui::Panel*>(&control))
+    case ControlKind::Panel:
         return makePanelPeer(control, form);
-    if (dynamic_cast<ui::GroupBox*>(&control))
+    case ControlKind::GroupBox:
         return makeGroupBoxPeer(control, form);
-    if (dynamic_cast<ui::Edit*>(&control))
+    case ControlKind::Edit:
         return makeEditPeer(control, form);
-    if (dynamic_cast<ui::Memo*>(&control))
+    case ControlKind::Memo:
         return makeMemoPeer(control, form);
     // A label outside a cell grid has a window, so that it stays one for
     // whoever looks at the window tree.
-    if (dynamic_cast<ui::StaticText*>(&control) || dynamic_cast<ui::Label*>(&control))
+    case ControlKind::StaticText:
+    case ControlKind::Label:
         return makeStaticPeer(control, form);
+    case ControlKind::Form:
+    case ControlKind::MainMenu:
+    case ControlKind::MenuItem:
+    case ControlKind::Shape:
+    case ControlKind::Other:
+        break;
+    }
     return nullptr;
 }
 
@@ -46,7 +47,7 @@ void realiseChildren(ui::Control& parent, HWND parentWindow, FormPeer& form)
     // the board has thousands.
     const bool grid = parent.cellGrid() != nullptr;
     for (ui::Control* child : parent.children()) {
-        if ((grid && child->isGraphic()) || dynamic_cast<ui::MainMenu*>(child))
+        if ((grid && child->isGraphic()) || child->kind() == ControlKind::MainMenu)
             continue;
         std::unique_ptr<WindowPeer> peer = makePeer(*child, form);
         if (!peer)
