@@ -98,7 +98,7 @@ public:
             result = control_.cellGrid() ? DLGC_WANTARROWS | DLGC_WANTCHARS : 0;
             return true;
         case WM_KEYDOWN:
-            if (BoardInput input(*this); control_.cellGrid() && key(wParam)) {
+            if (GridInput input(*this); control_.cellGrid() && key(wParam)) {
                 result = 0;
                 return true;
             }

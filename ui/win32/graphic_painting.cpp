@@ -19,7 +19,7 @@ void WindowPeer::queueRepaint(const RECT& r)
             [&](const RECT& queued) { return EqualRect(&queued, &r); }))
         return;
     pendingRepaints_.push_back(r);
-    if (this != boardInInput && !flushPosted_) {
+    if (this != gridInInput && !flushPosted_) {
         flushPosted_ = true;
         PostMessageW(hwnd_, kFlushRepaints, 0, 0);
     }

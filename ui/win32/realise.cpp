@@ -101,8 +101,8 @@ HWND windowOf(const ui::Control& control)
 
 void showChangesNow()
 {
-    if (boardInInput)
-        showBoardChanges(*boardInInput);
+    if (gridInInput)
+        showGridChanges(*gridInInput);
 }
 
 bool preTranslate(const MSG& msg)

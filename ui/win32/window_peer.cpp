@@ -13,7 +13,7 @@ namespace ui::win32 {
 
 std::unordered_map<HWND, WindowPeer*> peersByWindow;
 int keyboardDepth = 0;
-WindowPeer* boardInInput = nullptr;
+WindowPeer* gridInInput = nullptr;
 
 WindowPeer* peerOf(HWND hwnd)
 {
@@ -123,7 +123,7 @@ void WindowPeer::changed(ui::Property property)
         syncBounds();
         break;
     case ui::Property::Caption:
-        if (boardInInput && &form_ != this)
+        if (gridInInput && &form_ != this)
             form_.defer(hwnd_, property);
         else
             syncCaption();
@@ -139,7 +139,7 @@ void WindowPeer::changed(ui::Property property)
         syncEnabled();
         break;
     case ui::Property::Visible:
-        if (boardInInput && &form_ != this)
+        if (gridInInput && &form_ != this)
             form_.defer(hwnd_, property);
         else
             syncVisible();
@@ -283,7 +283,7 @@ bool WindowPeer::mouse(UINT msg, WPARAM wParam, LPARAM lParam)
     if (GetKeyState(VK_MENU) < 0)
         shift |= ui::ShiftAlt;
     const ui::Zoom z = zoom();
-    BoardInput input(*this);
+    GridInput input(*this);
     return ui::sendMouseDown(control_, button, ui::ShiftState(shift),
         z.toLayout(GET_X_LPARAM(lParam)), z.toLayout(GET_Y_LPARAM(lParam)));
 }
@@ -305,24 +305,24 @@ HWND WindowPeer::makeChild(const wchar_t* cls, DWORD style, DWORD exStyle, HWND 
         r.top, r.width, r.height, parent, nullptr, GetModuleHandleW(nullptr), nullptr);
 }
 
-WindowPeer::BoardInput::BoardInput(WindowPeer& peer)
+WindowPeer::GridInput::GridInput(WindowPeer& peer)
     : peer_(peer.control_.cellGrid() ? &peer : nullptr)
-    , outer_(boardInInput)
+    , outer_(gridInInput)
 {
     if (peer_)
-        boardInInput = peer_;
+        gridInInput = peer_;
 }
 
-WindowPeer::BoardInput::~BoardInput()
+WindowPeer::GridInput::~GridInput()
 {
     if (!peer_)
         return;
-    boardInInput = outer_;
+    gridInInput = outer_;
     if (!outer_)
-        showBoardChanges(*peer_);
+        showGridChanges(*peer_);
 }
 
-void showBoardChanges(WindowPeer& board)
+void showGridChanges(WindowPeer& board)
 {
     board.paintNow();
     board.form().applyDeferred();

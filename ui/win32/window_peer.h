@@ -30,7 +30,7 @@ extern std::unordered_map<HWND, WindowPeer*> peersByWindow;
 extern int keyboardDepth;
 // The board while it handles a press or a key: the texts it changes follow
 // its cells onto the screen.
-extern WindowPeer* boardInInput;
+extern WindowPeer* gridInInput;
 
 WindowPeer* peerOf(HWND hwnd);
 
@@ -124,12 +124,12 @@ protected:
 
     // While the board handles a press or a key: its cells go on the screen
     // the moment it returns, and only then the texts it changed.
-    class BoardInput {
+    class GridInput {
     public:
-        explicit BoardInput(WindowPeer& peer);
-        ~BoardInput();
-        BoardInput(const BoardInput&) = delete;
-        BoardInput& operator=(const BoardInput&) = delete;
+        explicit GridInput(WindowPeer& peer);
+        ~GridInput();
+        GridInput(const GridInput&) = delete;
+        GridInput& operator=(const GridInput&) = delete;
 
     private:
         WindowPeer* peer_;
@@ -148,6 +148,6 @@ protected:
 // The window classes of the form and the panel, registered once.
 void registerClasses();
 // Puts the board's cells on the screen, then the texts its input changed.
-void showBoardChanges(WindowPeer& board);
+void showGridChanges(WindowPeer& board);
 
 } // namespace ui::win32
