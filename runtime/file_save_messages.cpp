@@ -1,0 +1,32 @@
+#include "runtime/file_save_messages.h"
+
+#include "runtime/error.h"
+
+namespace runtime::saving {
+
+void cannotCreate(const std::string& path)
+{
+    throw FileError("Datei " + path + " kann nicht erstellt werden");
+}
+
+void busy(const std::string& path)
+{
+    throw FileError("Datei " + path
+        + " wird gerade von einem anderen Programm gespeichert und bleibt unverändert");
+}
+
+void incomplete(const std::string& path, const std::string& copy)
+{
+    if (copy.empty())
+        throw FileError("Datei " + path + " ist möglicherweise unvollständig");
+    throw FileError("Datei " + path
+        + " ist möglicherweise unvollständig. Der alte Spielstand liegt in " + copy);
+}
+
+void notSafe(const std::string& path)
+{
+    throw FileError("Datei " + path
+        + " enthält den neuen Spielstand, ist aber vielleicht noch nicht sicher gespeichert");
+}
+
+} // namespace runtime::saving
