@@ -100,8 +100,6 @@ Copy copyTo(const std::string& copyPath, int source, bool keepEarlier)
 
 } // namespace
 
-// Beside the file, or where the folder takes no new file or has no room,
-// in the state folder.
 KeptCopy keepAside(const std::string& target, int source, bool roomBeside)
 {
     if (roomBeside) {
