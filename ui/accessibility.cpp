@@ -178,17 +178,20 @@ AccessibleState AccessibleNode::state() const
         s.focusable = true;
         return s;
     }
+    // A focus stop in the tab order; a tool button is none, nor a container
+    // but for its grid.
+    const bool stop = c.tabOrder() >= 0;
     switch (c.kind()) {
     case ControlKind::Button:
     case ControlKind::BitButton:
-        s.focusable = true;
+        s.focusable = stop;
         break;
     case ControlKind::Edit:
-        s.focusable = true;
+        s.focusable = stop;
         s.readOnly = static_cast<const Edit&>(c).readOnly();
         break;
     case ControlKind::Memo:
-        s.focusable = true;
+        s.focusable = stop;
         s.readOnly = static_cast<const Memo&>(c).readOnly();
         s.multiLine = true;
         break;
@@ -197,8 +200,7 @@ AccessibleState AccessibleNode::state() const
         s.readOnly = true;
         break;
     default:
-        // A tool button takes no focus; a container only for its grid.
-        s.focusable = c.kind() != ControlKind::Form && c.cellGrid() != nullptr;
+        s.focusable = stop && c.kind() != ControlKind::Form && c.cellGrid() != nullptr;
         break;
     }
     return s;

@@ -56,6 +56,7 @@ protected:
         start = form.make<ui::Button>(panel);
         start->setCaption("Spiel &starten");
         start->setBounds({ 10, 10, 80, 25 });
+        start->setTabOrder(0);
         close = form.make<ui::BitButton>(panel);
         close->setCaption("S&chließen");
         save = form.make<ui::SpeedButton>(panel);
@@ -66,6 +67,7 @@ protected:
         counter = form.make<ui::Edit>(panel);
         counter->setText("0");
         counter->setReadOnly(true);
+        counter->setTabOrder(1);
         counter->setAccessibleName("Treffer:");
         box = form.make<ui::GroupBox>(&form);
         box->setCaption("&Ergebnis");
@@ -145,13 +147,14 @@ TEST_F(AccessibleFormTest, States)
         bool unavailable, focusable, readOnly, invisible, announced, multiLine;
     } cases[] = {
         { "button", start, false, true, false, false, false, false },
+        { "button out of the tab order", close, false, false, false, false, false, false },
         { "tool button", save, false, false, false, false, false, false },
         { "read-only field", counter, false, true, true, false, false, false },
         { "caption", caption, false, false, true, false, false, false },
         { "hidden message", message, false, false, true, true, true, false },
         { "disabled box", box, true, false, false, false, false, false },
         { "text in the disabled box", inBox, true, false, true, false, false, false },
-        { "memo in the disabled box", memo, true, true, false, false, false, true },
+        { "memo out of the tab order", memo, true, false, false, false, false, true },
         { "form", &form, false, false, false, false, false, false },
     };
     for (const auto& c : cases) {
@@ -208,6 +211,7 @@ protected:
     {
         box = form.make<ui::GroupBox>(&form);
         box->setCaption("Spielfeld");
+        box->setTabOrder(0);
         std::vector<ui::Control*> cells;
         for (int k = 0; k < 6; ++k) {
             auto* cell = form.make<ui::Shape>(box);

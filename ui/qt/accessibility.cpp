@@ -34,15 +34,16 @@ std::vector<const ui::Control*> labelsOf(const ui::Control& container)
     return labels;
 }
 
-// The model's children that are widgets here: menus belong to Qt's window,
-// not to its client area.
-std::vector<QWidget*> widgetsOf(const ui::Control& container)
+// The model's children that are widgets within `here`: the menu bar is
+// Qt's window's, not its client area's.
+std::vector<QWidget*> widgetsOf(const ui::Control& container, const QWidget* here)
 {
     std::vector<QWidget*> widgets;
     for (const ui::AccessibleNode& n : ui::AccessibleNode(container).children()) {
         if (n.isCell() || n.control()->isGraphic())
             continue;
-        if (WidgetPeer* peer = widgetPeerOf(*n.control()); peer && peer->widget())
+        WidgetPeer* peer = widgetPeerOf(*n.control());
+        if (peer && peer->widget() && peer->widget()->parentWidget() == here)
             widgets.push_back(peer->widget());
     }
     return widgets;
@@ -258,7 +259,7 @@ public:
             return 0;
         if (c->cellGrid())
             return c->cellGrid()->count();
-        return int(widgetsOf(*c).size() + labelsOf(*c).size());
+        return int(widgetsOf(*c, widget()).size() + labelsOf(*c).size());
     }
 
     QAccessibleInterface* child(int index) const override
@@ -268,7 +269,7 @@ public:
             return nullptr;
         if (const ui::CellGrid* g = c->cellGrid())
             return index < g->count() ? graphicChild(index, true) : nullptr;
-        const std::vector<QWidget*> widgets = widgetsOf(*c);
+        const std::vector<QWidget*> widgets = widgetsOf(*c, widget());
         if (index < int(widgets.size()))
             return QAccessible::queryAccessibleInterface(widgets[std::size_t(index)]);
         const int label = index - int(widgets.size());
@@ -281,7 +282,7 @@ public:
         if (!c || !child)
             return -1;
         const std::vector<QWidget*> widgets
-            = c->cellGrid() ? std::vector<QWidget*>() : widgetsOf(*c);
+            = c->cellGrid() ? std::vector<QWidget*>() : widgetsOf(*c, widget());
         for (std::size_t i = 0; i < made_.size(); ++i)
             if (made_[i] == child)
                 return int(widgets.size() + i);
