@@ -70,7 +70,7 @@ protected:
         counter->setTabOrder(1);
         counter->setAccessibleName("Treffer:");
         box = form.make<ui::GroupBox>(&form);
-        box->setCaption("&Ergebnis");
+        box->setCaption("&übersicht && Ergebnis");
         box->setEnabled(false);
         inBox = form.make<ui::StaticText>(box);
         inBox->setCaption("fertig");
@@ -116,7 +116,8 @@ TEST_F(AccessibleFormTest, RolesNamesAndTexts)
         // The field's caption is its value, never its name nor a key.
         { counter, Role::TextField, "Treffer:", "", "0", "" },
         { message, Role::Label, "Treffer!", "", "", "" },
-        { box, Role::GroupBox, "Ergebnis", "", "", "Alt+E" },
+        // A key beyond ASCII, in upper case; "&&" is one ampersand.
+        { box, Role::GroupBox, "übersicht & Ergebnis", "", "", "Alt+Ü" },
         { inBox, Role::Label, "fertig", "", "", "" },
         { memo, Role::MultiLineText, "", "", "eins\nzwei", "" },
     };
