@@ -12,7 +12,7 @@ void FormAccessibility::Tree::raise(DWORD event, Target t)
     HWND hwnd = formWindow;
     LONG id = uniqueId(t);
     if (t.cell >= 0) {
-        // The board's own window where we know it, with the cell as its
+        // The grid's own window where we know it, with the cell as its
         // child, as a table of its own window would say.
         for (const auto& [window, index] : windows) {
             if (index == t.control && IsWindow(window)) {
