@@ -1,9 +1,9 @@
 #include "ui/qt/accessibility.h"
 
 #include "ui/cell_grid.h"
-#include "ui/label.h"
 #include "ui/qt/graphic_kind.h"
 #include "ui/qt/style.h"
+#include "ui/qt/widget_peer.h"
 #include "ui/qt/widgets.h"
 
 #include <QAccessible>
@@ -23,16 +23,99 @@ ui::Control* controlOf(const QPointer<QWidget>& widget)
     return container ? container->control() : nullptr;
 }
 
-// The graphic labels a container shows to a screen reader, in the order
-// they were made.
+// The graphic children a container shows to a screen reader, in the model's
+// order.
 std::vector<const ui::Control*> labelsOf(const ui::Control& container)
 {
     std::vector<const ui::Control*> labels;
-    for (const ui::Control* c : container.children())
-        if (dynamic_cast<const ui::Label*>(c))
-            labels.push_back(c);
+    for (const ui::AccessibleNode& n : ui::AccessibleNode(container).children())
+        if (!n.isCell() && n.control()->isGraphic())
+            labels.push_back(n.control());
     return labels;
 }
+
+// The model's children that are widgets within `here`: the menu bar is
+// Qt's window's, not its client area's.
+std::vector<QWidget*> widgetsOf(const ui::Control& container, const QWidget* here)
+{
+    std::vector<QWidget*> widgets;
+    for (const ui::AccessibleNode& n : ui::AccessibleNode(container).children()) {
+        if (n.isCell() || n.control()->isGraphic())
+            continue;
+        WidgetPeer* peer = widgetPeerOf(*n.control());
+        if (peer && peer->widget() && peer->widget()->parentWidget() == here)
+            widgets.push_back(peer->widget());
+    }
+    return widgets;
+}
+
+} // namespace
+
+QAccessible::Role toQtRole(const ui::AccessibleNode& node)
+{
+    switch (node.role()) {
+    case ui::AccessibleRole::None:
+        return QAccessible::NoRole;
+    case ui::AccessibleRole::Window:
+        return QAccessible::Window;
+    case ui::AccessibleRole::MenuBar:
+        return QAccessible::MenuBar;
+    case ui::AccessibleRole::Menu:
+    case ui::AccessibleRole::MenuItem:
+        // Qt names the title by its item; the popup below it is the menu.
+        return QAccessible::MenuItem;
+    case ui::AccessibleRole::PushButton:
+    case ui::AccessibleRole::ToolButton:
+        return QAccessible::Button;
+    case ui::AccessibleRole::Panel:
+    case ui::AccessibleRole::GroupBox:
+        return QAccessible::Grouping;
+    case ui::AccessibleRole::Label:
+        // A message that appears is news, not a caption.
+        return node.state().announced ? QAccessible::Notification : QAccessible::StaticText;
+    case ui::AccessibleRole::TextField:
+    case ui::AccessibleRole::MultiLineText:
+        return QAccessible::EditableText;
+    case ui::AccessibleRole::Table:
+        return QAccessible::Table;
+    case ui::AccessibleRole::TableCell:
+        return QAccessible::Cell;
+    }
+    return QAccessible::NoRole;
+}
+
+QAccessible::State toQtState(const ui::AccessibleNode& node)
+{
+    QAccessible::State s;
+    if (!node.valid()) {
+        s.invalid = true;
+        return s;
+    }
+    const ui::AccessibleState m = node.state();
+    s.disabled = m.unavailable;
+    s.invisible = m.invisible;
+    s.focusable = m.focusable;
+    s.readOnly = m.readOnly;
+    s.multiLine = m.multiLine;
+    return s;
+}
+
+void syncAccessibleTexts(QWidget& widget, const ui::Control& control)
+{
+    const ui::AccessibleNode node(control);
+    // Qt reads a caption without its '&' itself, and a tooltip as the
+    // description; only a name of another source needs handing over.
+    QString name = toQString(node.name());
+    if (name == withoutMnemonic(toQString(control.caption())))
+        name.clear();
+    if (!name.isEmpty() || !widget.accessibleName().isEmpty())
+        widget.setAccessibleName(name);
+    const QString description = toQString(node.description());
+    if (description != widget.toolTip() || !widget.accessibleDescription().isEmpty())
+        widget.setAccessibleDescription(description);
+}
+
+namespace {
 
 // A label or a grid cell, painted by its container and read through it.
 class GraphicAccessible : public QAccessibleInterface, public QAccessibleTableCellInterface {
@@ -44,7 +127,7 @@ public:
     {
     }
 
-    bool isValid() const override { return graphic() != nullptr; }
+    bool isValid() const override { return node().valid(); }
     QObject* object() const override { return nullptr; }
     QWindow* window() const override
     {
@@ -61,54 +144,35 @@ public:
 
     QString text(QAccessible::Text t) const override
     {
-        const ui::Control* c = graphic();
-        if (!c)
+        const ui::AccessibleNode n = node();
+        if (!n.valid())
             return {};
-        if (cell_) {
-            const ui::CellGrid& g = *grid();
-            if (t == QAccessible::Name)
-                return toQString(g.nameOf(index_));
-            if (t == QAccessible::Description)
-                return toQString(g.stateOf(index_));
-            return {};
-        }
-        return t == QAccessible::Name ? withoutMnemonic(toQString(c->caption())) : QString();
+        if (t == QAccessible::Name)
+            return toQString(n.name());
+        if (t == QAccessible::Description)
+            return toQString(n.description());
+        return {};
     }
     void setText(QAccessible::Text, const QString&) override { }
 
     QRect rect() const override
     {
-        const ui::Control* c = graphic();
-        if (!c)
+        const ui::AccessibleNode n = node();
+        if (!n.valid())
             return {};
-        const QRect r = paintedRect(*c);
+        // Where it paints, its ink's overhang included.
+        const QRect r = paintedRect(n.subject());
         return QRect(container_->mapToGlobal(r.topLeft()), r.size());
     }
 
-    QAccessible::Role role() const override
-    {
-        if (cell_)
-            return QAccessible::Cell;
-        const ui::Control* c = graphic();
-        return c && c->announced() ? QAccessible::Notification : QAccessible::StaticText;
-    }
+    QAccessible::Role role() const override { return toQtRole(node()); }
 
     QAccessible::State state() const override
     {
-        QAccessible::State s;
-        const ui::Control* c = graphic();
-        if (!c) {
-            s.invalid = true;
-            return s;
-        }
-        s.invisible = !c->visible();
-        s.disabled = !c->reachable();
-        if (cell_) {
-            s.focusable = true;
-            s.focused = container_->hasFocus() && grid()->cursor() == index_;
-        } else {
-            s.readOnly = true;
-        }
+        const ui::AccessibleNode n = node();
+        QAccessible::State s = toQtState(n);
+        if (n.isCell())
+            s.focused = container_->hasFocus() && n.control()->cellGrid()->cursor() == index_;
         return s;
     }
 
@@ -123,29 +187,27 @@ public:
     bool isSelected() const override { return false; }
     QList<QAccessibleInterface*> columnHeaderCells() const override { return {}; }
     QList<QAccessibleInterface*> rowHeaderCells() const override { return {}; }
-    int columnIndex() const override { return grid() ? grid()->columnOf(index_) : -1; }
-    int rowIndex() const override { return grid() ? grid()->rowOf(index_) : -1; }
+    int columnIndex() const override { return node().column(); }
+    int rowIndex() const override { return node().row(); }
     int columnExtent() const override { return 1; }
     int rowExtent() const override { return 1; }
     QAccessibleInterface* table() const override { return parent(); }
 
 private:
-    const ui::CellGrid* grid() const
-    {
-        const ui::Control* container = controlOf(container_);
-        return container ? container->cellGrid() : nullptr;
-    }
-    const ui::Control* graphic() const
+    // Invalid once the container, its grid or the label is gone.
+    ui::AccessibleNode node() const
     {
         const ui::Control* container = controlOf(container_);
         if (!container)
-            return nullptr;
+            return {};
         if (cell_) {
             const ui::CellGrid* g = container->cellGrid();
-            return g && index_ < g->count() ? &g->cell(index_) : nullptr;
+            return g && index_ < g->count() ? ui::AccessibleNode(*container, index_)
+                                            : ui::AccessibleNode();
         }
         const std::vector<const ui::Control*> labels = labelsOf(*container);
-        return index_ < int(labels.size()) ? labels[index_] : nullptr;
+        return index_ < int(labels.size()) ? ui::AccessibleNode(*labels[std::size_t(index_)])
+                                           : ui::AccessibleNode();
     }
 
     QPointer<QWidget> container_;
@@ -153,14 +215,12 @@ private:
     bool cell_;
 };
 
-// A panel or group box with the labels it paints after its widgets; one
-// with a cell grid is a table of exactly its cells.
+// A panel, a group box or the window's client area with the labels it
+// paints; one with a cell grid is a table of exactly its cells.
 class ContainerAccessible : public QAccessibleWidget, public QAccessibleTableInterface {
 public:
     explicit ContainerAccessible(ContainerWidget* widget)
-        : QAccessibleWidget(widget,
-            widget->control() && widget->control()->cellGrid() ? QAccessible::Table
-                                                               : QAccessible::Grouping)
+        : QAccessibleWidget(widget, roleOf(widget))
     {
     }
 
@@ -174,9 +234,22 @@ public:
     QString text(QAccessible::Text t) const override
     {
         const ui::Control* c = control();
-        if (t == QAccessible::Name && c)
-            return withoutMnemonic(toQString(c->caption()));
+        if (c && t == QAccessible::Name)
+            return toQString(ui::AccessibleNode(*c).name());
+        if (c && t == QAccessible::Description)
+            return toQString(ui::AccessibleNode(*c).description());
         return QAccessibleWidget::text(t);
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = QAccessibleWidget::state();
+        if (const ui::Control* c = control()) {
+            const QAccessible::State m = toQtState(ui::AccessibleNode(*c));
+            s.disabled = m.disabled;
+            s.focusable = m.focusable;
+        }
+        return s;
     }
 
     int childCount() const override
@@ -186,7 +259,7 @@ public:
             return 0;
         if (c->cellGrid())
             return c->cellGrid()->count();
-        return QAccessibleWidget::childCount() + int(labelsOf(*c).size());
+        return int(widgetsOf(*c, widget()).size() + labelsOf(*c).size());
     }
 
     QAccessibleInterface* child(int index) const override
@@ -196,22 +269,27 @@ public:
             return nullptr;
         if (const ui::CellGrid* g = c->cellGrid())
             return index < g->count() ? graphicChild(index, true) : nullptr;
-        const int widgets = QAccessibleWidget::childCount();
-        if (index < widgets)
-            return QAccessibleWidget::child(index);
-        const int label = index - widgets;
+        const std::vector<QWidget*> widgets = widgetsOf(*c, widget());
+        if (index < int(widgets.size()))
+            return QAccessible::queryAccessibleInterface(widgets[std::size_t(index)]);
+        const int label = index - int(widgets.size());
         return label < int(labelsOf(*c).size()) ? graphicChild(label, false) : nullptr;
     }
 
     int indexOfChild(const QAccessibleInterface* child) const override
     {
         const ui::Control* c = control();
-        if (!c)
+        if (!c || !child)
             return -1;
+        const std::vector<QWidget*> widgets
+            = c->cellGrid() ? std::vector<QWidget*>() : widgetsOf(*c, widget());
         for (std::size_t i = 0; i < made_.size(); ++i)
             if (made_[i] == child)
-                return c->cellGrid() ? int(i) : QAccessibleWidget::childCount() + int(i);
-        return c->cellGrid() ? -1 : QAccessibleWidget::indexOfChild(child);
+                return int(widgets.size() + i);
+        for (std::size_t i = 0; i < widgets.size(); ++i)
+            if (child->object() == widgets[i])
+                return int(i);
+        return -1;
     }
 
     QAccessibleInterface* focusChild() const override
@@ -274,6 +352,17 @@ public:
     void modelChange(QAccessibleTableModelChangeEvent*) override { }
 
 private:
+    // The window's client area lies within Qt's own window object, which
+    // says it is the window.
+    static QAccessible::Role roleOf(ContainerWidget* widget)
+    {
+        const ui::Control* c = widget->control();
+        if (!c)
+            return QAccessible::Grouping;
+        const QAccessible::Role role = toQtRole(ui::AccessibleNode(*c));
+        return role == QAccessible::Window ? QAccessible::Grouping : role;
+    }
+
     const ui::Control* control() const
     {
         auto* w = static_cast<ContainerWidget*>(widget());

@@ -1,5 +1,6 @@
 #include "ui/qt/widget_peer.h"
 
+#include "ui/qt/accessibility.h"
 #include "ui/qt/style.h"
 #include "ui/qt/zoom.h"
 
@@ -71,12 +72,7 @@ void WidgetPeer::syncAll()
 
 void WidgetPeer::syncAccessibleName()
 {
-    QString name = toQString(control_.accessibleName());
-    // A button that shows only a glyph is named by its tooltip.
-    if (name.isEmpty() && control_.caption().empty())
-        name = toQString(control_.hint());
-    if (!name.isEmpty() || !widget_->accessibleName().isEmpty())
-        widget_->setAccessibleName(name);
+    syncAccessibleTexts(*widget_, control_);
 }
 
 void WidgetPeer::syncBounds()

@@ -32,7 +32,7 @@ public:
     FormAccessibility& operator=(const FormAccessibility&) = delete;
 
     // For WM_GETOBJECT from the form's window procedure or any of its child
-    // windows' (the board's above all); 0 where we do not answer, which the
+    // windows' (a grid's above all); 0 where we do not answer, which the
     // window procedure then passes on to DefWindowProc.
     LRESULT answer(HWND hwnd, WPARAM wParam, LPARAM lParam);
 
@@ -48,7 +48,7 @@ public:
     // The keyboard focus went to `control`, or left the form (nullptr).
     void focusChanged(const ui::Control* control);
     // Any other change a screen reader follows: a cell's colour (its state),
-    // a counter's text, a caption, enabled or visible.
+    // a field's text, a caption, enabled or visible.
     void changed(const ui::Control& control, ui::Property property);
 
     struct Tree;

@@ -260,7 +260,7 @@ TEST_F(AccessibilityTest, CaptionsLoseTheirAmpersandAndGiveTheShortcut)
 {
     IAccessible* close = find(root, "Schließen");
     ASSERT_NE(close, nullptr);
-    EXPECT_EQ(text(close, CHILDID_SELF, &IAccessible::get_accKeyboardShortcut), "Alt+c");
+    EXPECT_EQ(text(close, CHILDID_SELF, &IAccessible::get_accKeyboardShortcut), "Alt+C");
     VARIANT role;
     close->get_accRole(id(CHILDID_SELF), &role);
     EXPECT_EQ(role.lVal, ROLE_SYSTEM_PUSHBUTTON);
