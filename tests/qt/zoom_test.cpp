@@ -323,6 +323,33 @@ TEST_F(ZoomedWindowTest, TheLayoutFollowsTheRoomTheDesktopGives)
     }
 }
 
+// A maximised window keeps the size the desktop gave it: the zoom keys zoom
+// the layout inside it, as far as it holds the layout.
+TEST_F(ZoomedWindowTest, ZoomKeysInAMaximisedWindow)
+{
+    window->showMaximized();
+    for (int i = 0; i < 100 && !(window->windowState() & Qt::WindowMaximized); ++i)
+        settle();
+    settle();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    const QSize maximised = window->size();
+    ASSERT_GT(maximised.width(), peer().windowSize(Zoom(form->zoomRange(), 30)).width());
+    QWidget* client = qt_testing::clientWidgetOf(*form);
+    auto key = [&](Qt::Key k) {
+        QTest::keyClick(window->windowHandle(), k, Qt::ControlModifier);
+        settle();
+        EXPECT_EQ(window->size(), maximised) << peer().zoom().cell();
+        EXPECT_EQ(client->pos().x(), 0);
+        return peer().zoom().cell();
+    };
+    EXPECT_EQ(peer().zoom().cell(), 15);
+    EXPECT_EQ(key(Qt::Key_Plus), 16);
+    EXPECT_EQ(key(Qt::Key_Plus), 17);
+    EXPECT_EQ(key(Qt::Key_Minus), 16);
+    EXPECT_EQ(key(Qt::Key_0), 15);
+}
+
 // Ctrl+Plus grows the cells only while the window at the next size, with
 // its frame, still fits the screen's free area; otherwise it does nothing.
 TEST_F(ZoomedWindowTest, CtrlPlusStaysOnTheScreen)

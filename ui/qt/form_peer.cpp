@@ -56,6 +56,14 @@ void FormPeer::fitWindow()
 
 void FormPeer::setZoom(Zoom zoom)
 {
+    if (fitter_)
+        fitter_->setZoom(zoom);
+    else
+        applyZoom(zoom);
+}
+
+void FormPeer::applyZoom(Zoom zoom)
+{
     if (zoom == zoom_)
         return;
     zoom_ = zoom;

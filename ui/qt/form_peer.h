@@ -30,8 +30,12 @@ public:
 
     // The zoom of every widget and of all painting in the window.
     Zoom zoom() const { return zoom_; }
-    // Shows every control at another zoom; the window keeps its size.
+    // Shows every control at another zoom, now the zoom in force; the window
+    // keeps its size.
     void setZoom(Zoom zoom);
+    // Shows every control at another zoom, as the window's zoom controller
+    // decided.
+    void applyZoom(Zoom zoom);
     // The client area gets the form's client size at the zoom; the menu bar
     // sits above.
     QSize windowSize(Zoom zoom) const;

@@ -15,11 +15,19 @@
 
 namespace ui::qt {
 
+namespace {
+
+ui::Margins toMargins(const QMargins& m)
+{
+    return ui::Margins { m.left(), m.top(), m.right(), m.bottom() };
+}
+
+} // namespace
+
 WindowFitter::WindowFitter(FormPeer& peer)
     : QObject(peer.window())
     , peer_(peer)
-    , fitted_(peer.zoom())
-    , inForce_(peer.zoom())
+    , controller_(*this, peer.zoom().range())
     , wayland_(QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
 {
     QWidget* window = peer.window();
@@ -43,6 +51,39 @@ WindowFitter::~WindowFitter()
     disconnect(screenChanged_);
     if (QWidget* window = peer_.window())
         window->removeEventFilter(this);
+}
+
+ui::Size WindowFitter::windowSize(Zoom zoom) const
+{
+    return toSize(peer_.windowSize(zoom));
+}
+
+ui::Size WindowFitter::currentSize() const
+{
+    return toSize(peer_.window()->size());
+}
+
+void WindowFitter::applyZoom(Zoom zoom)
+{
+    peer_.applyZoom(zoom);
+}
+
+void WindowFitter::resize(ui::Size size)
+{
+    asked_ = toQSize(size);
+    peer_.window()->resize(asked_);
+}
+
+void WindowFitter::placeInside(const ui::Rect& area)
+{
+    QWidget* window = peer_.window();
+    // A window's position is its frame's.
+    const ui::Margins& m = controller_.frame();
+    const QSize framed = window->size() + QSize(m.left + m.right, m.top + m.bottom);
+    const QRect frame(window->pos(), framed);
+    const QPoint to = toQPoint(ui::placeInside(toRect(frame), area));
+    if (to != frame.topLeft())
+        window->move(to);
 }
 
 QScreen* WindowFitter::screen() const
@@ -69,62 +110,62 @@ QRect WindowFitter::freeArea(QScreen* s)
     return ratio == std::floor(ratio) ? area : area.adjusted(1, 1, -1, -1);
 }
 
+void WindowFitter::reportScreen()
+{
+    // Qt scales by the screen's resolution itself: the layout's zoom is as
+    // large as the resolution asks for.
+    if (QScreen* s = screen())
+        controller_.setScreen(toRect(freeArea(s)), peer_.zoom().layout());
+    else
+        controller_.setNoScreen();
+}
+
+void WindowFitter::reportDesktopSize(QSize now)
+{
+    // A size the program did not ask for is the desktop's: a tile, a
+    // maximised window, the player's hand. A Wayland compositor keeps it, so
+    // the program stops sizing the window itself until the compositor hands
+    // back the size asked for (the window floats again); elsewhere only a
+    // maximised or full-screen window keeps its size.
+    const QWidget* window = peer_.window();
+    const bool kept = window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen);
+    controller_.setSizedByDesktop(kept || (wayland_ && now != asked_));
+}
+
 void WindowFitter::fit()
 {
-    QScreen* s = screen();
-    frame_ = frameMargins();
-    if (!s) {
-        showAt(peer_.zoom().layout());
-        return;
-    }
-    const QRect area = freeArea(s);
-    fitted_ = ui::fittingZoom(peer_.zoom().range(), toSize(area.size()),
-        [this](Zoom z) { return toSize(peer_.windowSize(z).grownBy(frame_)); });
-    showAt(fitted_);
-    // The menu bar's height at a zoom not yet shown is an estimate.
-    while (!sizedByDesktop_ && !fitted_.isSmallest()
-        && peer_.window()->size().grownBy(frame_).height() > area.height()) {
-        fitted_ = fitted_.smaller();
-        showAt(fitted_);
-    }
+    controller_.setFrame(toMargins(frameMargins()));
+    reportScreen();
+    controller_.fit();
 }
 
 void WindowFitter::chooseZoom()
 {
-    if (QScreen* s = screen()) {
-        fitted_ = ui::fittingZoom(peer_.zoom().range(), toSize(freeArea(s).size()),
-            [this](Zoom z) { return toSize(peer_.windowSize(z)); });
-        inForce_ = fitted_;
-        peer_.setZoom(fitted_);
-    }
+    reportScreen();
+    controller_.chooseZoom();
+}
+
+void WindowFitter::setZoom(Zoom zoom)
+{
+    controller_.setZoom(zoom);
 }
 
 void WindowFitter::zoomIn()
 {
-    const Zoom next = inForce_.larger();
-    if (next != inForce_ && fitsFreeSpace(next))
-        showAt(next);
+    reportScreen();
+    controller_.zoomIn();
 }
 
 void WindowFitter::zoomOut()
 {
-    showAt(inForce_.smaller());
+    reportScreen();
+    controller_.zoomOut();
 }
 
-bool WindowFitter::fitsFreeSpace(Zoom zoom) const
+void WindowFitter::zoomToFit()
 {
-    const QSize wanted = peer_.windowSize(zoom);
-    // Inside a tile or a maximised window, the window's own size; the
-    // compositor would not let it grow.
-    if (sizedByDesktop_)
-        return fitsInto(wanted, peer_.window()->size());
-    QScreen* s = screen();
-    return !s || fitsInto(wanted.grownBy(frame_), freeArea(s).size());
-}
-
-bool WindowFitter::fitsInto(QSize size, QSize room)
-{
-    return size.width() <= room.width() && size.height() <= room.height();
+    reportScreen();
+    controller_.zoomToFit();
 }
 
 void WindowFitter::followSizeLater()
@@ -137,57 +178,9 @@ void WindowFitter::followSizeLater()
         this,
         [this] {
             following_ = false;
-            followSize(false);
+            controller_.followSize();
         },
         Qt::QueuedConnection);
-}
-
-void WindowFitter::followSize(bool toZoomInForce)
-{
-    // The largest zoom up to the one in force whose layout fits the window
-    // as it is now; the layout stays at its top-left.
-    const QSize room = peer_.window()->size();
-    const Zoom shown = peer_.zoom();
-    if (!toZoomInForce && shown.cell() >= inForce_.cell()
-        && fitsInto(peer_.windowSize(shown), room))
-        return;
-    Zoom z = inForce_;
-    while (!z.isSmallest() && !fitsInto(peer_.windowSize(z), room))
-        z = z.smaller();
-    peer_.setZoom(z);
-}
-
-void WindowFitter::zoomToFit()
-{
-    showAt(fitted_);
-}
-
-void WindowFitter::showAt(Zoom zoom)
-{
-    inForce_ = zoom;
-    // A compositor that sized the window keeps its size: the layout zooms
-    // inside it.
-    if (sizedByDesktop_) {
-        followSize(true);
-        return;
-    }
-    peer_.setZoom(zoom);
-    asked_ = peer_.windowSize(zoom);
-    peer_.resizeWindow();
-    placeInsideScreen();
-}
-
-void WindowFitter::placeInsideScreen()
-{
-    QScreen* s = screen();
-    if (!s)
-        return;
-    QWidget* window = peer_.window();
-    // A window's position is its frame's.
-    const QRect frame(window->pos(), window->size().grownBy(frame_));
-    const QPoint to = toQPoint(ui::placeInside(toRect(frame), toRect(freeArea(s))));
-    if (to != frame.topLeft())
-        window->move(to);
 }
 
 void WindowFitter::watchScreen(QScreen* s)
@@ -220,8 +213,9 @@ void WindowFitter::fitLater(Refit what)
             if (what == Refit::Zoom) {
                 fit();
             } else {
-                frame_ = frameMargins();
-                placeInsideScreen();
+                controller_.setFrame(toMargins(frameMargins()));
+                reportScreen();
+                controller_.place();
             }
         },
         Qt::QueuedConnection);
@@ -241,23 +235,22 @@ bool WindowFitter::eventFilter(QObject* watched, QEvent* event)
             watchScreen(handle->screen());
         }
         break;
-    case QEvent::Resize: {
-        // A size the program did not ask for is the desktop's: a tile, a
-        // maximised window, the player's hand. A Wayland compositor keeps
-        // it, so the program stops sizing the window itself until the
-        // compositor hands back the size asked for (the window floats again).
-        const QSize now = static_cast<QResizeEvent*>(event)->size();
-        if (wayland_ && peer_.window()->isVisible())
-            sizedByDesktop_ = now != asked_;
+    case QEvent::WindowStateChange:
         if (peer_.window()->isVisible())
+            reportDesktopSize(peer_.window()->size());
+        break;
+    case QEvent::Resize: {
+        const QSize now = static_cast<QResizeEvent*>(event)->size();
+        if (peer_.window()->isVisible()) {
+            reportDesktopSize(now);
             followSizeLater();
+        }
         [[fallthrough]];
     }
     case QEvent::Move:
         // The window manager has framed the window: fit it with its frame.
-        // A zoom the player chose by then stays; only the place follows.
-        if (frameMargins() != frame_)
-            fitLater(peer_.zoom() == fitted_ ? Refit::Zoom : Refit::Place);
+        if (toMargins(frameMargins()) != controller_.frame())
+            fitLater(controller_.refitsForNewFrame() ? Refit::Zoom : Refit::Place);
         break;
     default:
         break;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/qt/zoom.h"
+#include "ui/zoom_controller.h"
 
 #include <QMargins>
 #include <QMetaObject>
@@ -14,14 +15,12 @@ namespace ui::qt {
 
 class FormPeer;
 
-// Keeps a form's window whole on its screen: at the largest zoom that fits
-// the screen's free area, and inside that area. Fits again when the window
-// goes to another screen or its screen changes, and takes the zoom keys
-// (Ctrl+Plus, Ctrl+Minus, Ctrl+0). Whenever the window is smaller than its
-// layout (a tile, a window manager's limit), the layout shrinks to the
-// largest zoom that fits, and grows back up to the zoom in force as the
-// window does. Nothing of this is kept beyond the run.
-class WindowFitter : public QObject {
+// Keeps a form's window whole on its screen, with the rules of
+// ui::ZoomController: it reports the screen's free area, the frame and what
+// the desktop did to the window's size, and shows what the controller
+// decides. Fits again when the window goes to another screen or its screen
+// changes, and takes the zoom keys (Ctrl+Plus, Ctrl+Minus, Ctrl+0).
+class WindowFitter : public QObject, private ui::ZoomedWindow {
 public:
     explicit WindowFitter(FormPeer& peer);
     ~WindowFitter() override;
@@ -30,9 +29,9 @@ public:
     void fit();
     // Picks the likely zoom before the controls are made; fit() settles it.
     void chooseZoom();
-    // The zoom keys: one cell size up or down, back to the fitted one. Up
-    // only while the window at the next size still fits the free area, or
-    // the tile the compositor gives it.
+    // A zoom the program sets: in force and shown; the window keeps its size.
+    void setZoom(Zoom zoom);
+    // The zoom keys: one cell size up or down, back to the fitted one.
     void zoomIn();
     void zoomOut();
     void zoomToFit();
@@ -41,35 +40,33 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // ui::ZoomedWindow
+    ui::Size windowSize(Zoom zoom) const override;
+    ui::Size currentSize() const override;
+    void applyZoom(Zoom zoom) override;
+    void resize(ui::Size size) override;
+    void placeInside(const ui::Rect& freeArea) override;
+
     QScreen* screen() const;
     // The screen's area that panels leave free, rounded towards inside.
     static QRect freeArea(QScreen* screen);
     // The window manager's frame, once it has put one round the window.
     QMargins frameMargins() const;
-    void showAt(Zoom zoom);
-    bool fitsFreeSpace(Zoom zoom) const;
-    static bool fitsInto(QSize size, QSize room);
-    // Shows the zoom in force, or the largest smaller one that fits the
-    // window's size. After a resize, a larger zoom that still fits stays.
-    void followSize(bool toZoomInForce);
+    void reportScreen();
+    // Whether the desktop sized the window, from its size now.
+    void reportDesktopSize(QSize now);
     void followSizeLater();
-    void placeInsideScreen();
     void watchScreen(QScreen* screen);
     // What a fit still to come does; the most asked for wins.
     enum class Refit { None, Place, Zoom };
     void fitLater(Refit what = Refit::Zoom);
 
     FormPeer& peer_;
-    // Fitted to the screen; in force: fitted or chosen with the zoom keys.
-    Zoom fitted_;
-    Zoom inForce_;
+    ui::ZoomController controller_;
     // The size the program last gave the window.
     QSize asked_;
     const bool wayland_;
-    // The compositor sized the window and keeps that size.
-    bool sizedByDesktop_ = false;
     bool following_ = false;
-    QMargins frame_;
     Refit pending_ = Refit::None;
     QPointer<QScreen> watched_;
     QMetaObject::Connection available_;

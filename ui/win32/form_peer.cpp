@@ -61,7 +61,7 @@ void FormPeer::syncBounds()
     // The frame's place as the layout gives it, then inside the free area.
     SetWindowPos(hwnd_, nullptr, form_.left(), form_.top(), 0, 0,
         SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOSIZE);
-    showAt(zoom_);
+    showZoom();
 }
 
 std::vector<FormPeer::MenuEntry> FormPeer::buildMenu()
@@ -217,10 +217,7 @@ bool FormPeer::handle(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result)
         const RECT* suggested = reinterpret_cast<const RECT*>(lParam);
         SetWindowPos(hwnd_, nullptr, suggested->left, suggested->top, 0, 0,
             SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOSIZE);
-        const ui::Zoom before = zoom_;
-        chooseZoom();
-        zoom_ = before;
-        showAt(fitted_);
+        fitMonitor();
         result = 0;
         return true;
     }

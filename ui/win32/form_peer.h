@@ -6,6 +6,7 @@
 #include "ui/win32/accessibility.h"
 #include "ui/win32/window_peer.h"
 #include "ui/zoom.h"
+#include "ui/zoom_controller.h"
 
 #include <memory>
 #include <utility>
@@ -14,13 +15,14 @@
 namespace ui::win32 {
 
 // The form's top-level window: menu bar, focus, tooltips, zoom.
-class FormPeer : public WindowPeer {
+class FormPeer : public WindowPeer, private ui::ZoomedWindow {
 public:
     FormPeer(ui::Form& form, HICON icon)
         : WindowPeer(form, *this)
         , form_(form)
         , icon_(icon)
         , zoom_(form.zoomRange())
+        , zoomController_(*this, form.zoomRange())
     {
     }
     ~FormPeer() override;
@@ -36,7 +38,7 @@ public:
     {
         syncFont();
         if (madeInPlace_)
-            showAt(zoom_);
+            showZoom();
         else {
             syncCaption();
             syncBounds();
@@ -58,14 +60,18 @@ public:
     void finish();
     void show();
 
-    // Picks the largest zoom up to what the screen's resolution asks for at
-    // which the framed window fits the monitor's free area.
+    // The zoom, by the rules of ui::ZoomController, which this peer tells
+    // the monitor's resolution and free area, the frame and whether the
+    // desktop sized the window. Picks the largest zoom up to what the
+    // resolution asks for at which the framed window fits the free area,
+    // before any control is made.
     void chooseZoom();
-    // Shows every control at `zoom`, sizes the frame to it and keeps it
-    // inside the free area.
-    void showAt(ui::Zoom zoom);
+    // Another monitor or resolution: fitted again, sized and placed.
+    void fitMonitor();
+    // Sizes the frame to the zoom in force and keeps it inside the free area.
+    void showZoom();
     // Shows every control at `zoom`; the frame keeps its size.
-    void applyZoom(ui::Zoom zoom);
+    void applyZoom(ui::Zoom zoom) override;
     void followClientArea();
     // The zoom keys: one cell size up while the window still fits, down,
     // and back to the fitted one.
@@ -102,18 +108,21 @@ private:
     std::vector<MenuEntry> buildMenu();
     void collectStops(const ui::Control& parent, std::vector<WindowPeer*>& stops) const;
     void menuCommand(UINT id);
-    ui::Size outerSize(ui::Zoom zoom) const;
+    // ui::ZoomedWindow: the client area's sizes; the frame and the menu bar
+    // are the margins round it.
+    ui::Size windowSize(ui::Zoom zoom) const override;
+    ui::Size currentSize() const override;
+    void resize(ui::Size size) override;
+    void placeInside(const ui::Rect& freeArea) override;
+    void reportMonitor();
     ui::Rect workArea() const;
-    bool fits(ui::Zoom zoom) const;
     bool accessKey(wchar_t key);
 
     ui::Form& form_;
     HICON icon_;
+    // The zoom shown, as the controller last had it applied.
     ui::Zoom zoom_;
-    ui::Zoom fitted_;
-    // The zoom fitted or chosen with the keys; a small client area may show
-    // less for a while.
-    ui::Zoom inForce_;
+    ui::ZoomController zoomController_;
     bool resizing_ = false;
     UINT dpi_ = 96;
     HMENU menu_ = nullptr;

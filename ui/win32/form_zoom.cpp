@@ -4,11 +4,11 @@
 #include "ui/window_placement.h"
 #include "ui/zoom.h"
 
-#include <algorithm>
 #include <climits>
 #include <vector>
 
-// Fitting the form to its monitor, and the zoom keys.
+// Fitting the form to its monitor, and the zoom keys: this back end reports
+// sizes to the zoom controller and applies what it decides.
 
 namespace ui::win32 {
 
@@ -24,19 +24,30 @@ RECT framed(RECT client, DWORD style, DWORD exStyle, UINT dpi)
     return client;
 }
 
+// Snapped to half the screen or a corner (Windows 10 and later); Wine has no
+// such state.
+bool arranged(HWND hwnd)
+{
+    using Fn = BOOL(WINAPI*)(HWND);
+    static const Fn isArranged = reinterpret_cast<Fn>(reinterpret_cast<void*>(
+        GetProcAddress(GetModuleHandleW(L"user32.dll"), "IsWindowArranged")));
+    return isArranged && isArranged(hwnd);
+}
+
 } // namespace
 
-ui::Size FormPeer::outerSize(ui::Zoom zoom) const
+ui::Size FormPeer::windowSize(ui::Zoom zoom) const
 {
-    // The layout's frame, and never less than its client area needs with
-    // this desktop's frame and menu bar round it.
     const int clientWidth = form_.clientWidth() > 0 ? form_.clientWidth() : form_.width();
     const int clientHeight = form_.clientHeight() > 0 ? form_.clientHeight() : form_.height();
-    const RECT outer = framed({ 0, 0, zoom.toPixels(clientWidth), zoom.toPixels(clientHeight) },
-        DWORD(GetWindowLongPtrW(hwnd_, GWL_STYLE)), DWORD(GetWindowLongPtrW(hwnd_, GWL_EXSTYLE)),
-        dpi_);
-    return { std::max(zoom.toPixels(form_.width()), int(outer.right - outer.left)),
-        std::max(zoom.toPixels(form_.height()), int(outer.bottom - outer.top)) };
+    return { zoom.toPixels(clientWidth), zoom.toPixels(clientHeight) };
+}
+
+ui::Size FormPeer::currentSize() const
+{
+    RECT client;
+    GetClientRect(hwnd_, &client);
+    return { int(client.right), int(client.bottom) };
 }
 
 ui::Rect FormPeer::workArea() const
@@ -49,21 +60,37 @@ ui::Rect FormPeer::workArea() const
     return { r.left, r.top, r.right - r.left, r.bottom - r.top };
 }
 
-bool FormPeer::fits(ui::Zoom zoom) const
+void FormPeer::reportMonitor()
 {
-    const ui::Size size = outerSize(zoom);
-    const ui::Rect area = workArea();
-    return size.width <= area.width && size.height <= area.height;
+    // The caption, the borders and the menu bar at this resolution.
+    const RECT frame = framed({ 0, 0, 0, 0 }, DWORD(GetWindowLongPtrW(hwnd_, GWL_STYLE)),
+        DWORD(GetWindowLongPtrW(hwnd_, GWL_EXSTYLE)), dpi_);
+    zoomController_.setFrame(
+        { int(-frame.left), int(-frame.top), int(frame.right), int(frame.bottom) });
+    // The layout's outer size is a Windows window's: the frame takes it.
+    zoomController_.setLayoutOuterSize({ form_.width(), form_.height() });
+    zoomController_.setScreen(workArea(), ui::zoomForResolution(form_.zoomRange(), int(dpi_)));
+    zoomController_.setSizedByDesktop(IsZoomed(hwnd_) || arranged(hwnd_));
 }
 
 void FormPeer::chooseZoom()
 {
     dpi_ = resolutionOf(hwnd_);
-    const ui::Rect area = workArea();
-    fitted_ = ui::fittingZoom(ui::zoomForResolution(form_.zoomRange(), int(dpi_)),
-        { area.width, area.height }, [this](ui::Zoom z) { return outerSize(z); });
-    zoom_ = fitted_;
-    inForce_ = fitted_;
+    reportMonitor();
+    zoomController_.chooseZoom();
+}
+
+void FormPeer::fitMonitor()
+{
+    dpi_ = resolutionOf(hwnd_);
+    reportMonitor();
+    zoomController_.fit();
+}
+
+void FormPeer::showZoom()
+{
+    reportMonitor();
+    zoomController_.show();
 }
 
 void FormPeer::applyZoom(ui::Zoom zoom)
@@ -84,23 +111,32 @@ void FormPeer::applyZoom(ui::Zoom zoom)
     RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
-void FormPeer::showAt(ui::Zoom zoom)
+void FormPeer::resize(ui::Size size)
 {
-    inForce_ = zoom;
-    applyZoom(zoom);
-    const ui::Size size = outerSize(zoom_);
+    const ui::Margins& m = zoomController_.frame();
+    const int width = size.width + m.left + m.right;
+    const int height = size.height + m.top + m.bottom;
+    RECT now;
+    GetWindowRect(hwnd_, &now);
+    // Not when it has that size already, as the window is made at the
+    // layout's size: Wine would still take a round of messages over it.
+    if (width == now.right - now.left && height == now.bottom - now.top)
+        return;
+    resizing_ = true;
+    SetWindowPos(hwnd_, nullptr, 0, 0, width, height, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOMOVE);
+    resizing_ = false;
+}
+
+void FormPeer::placeInside(const ui::Rect& area)
+{
     RECT now;
     GetWindowRect(hwnd_, &now);
     const ui::Point at
-        = ui::placeInside({ now.left, now.top, size.width, size.height }, workArea());
-    // Where it already is, as the window is made at the layout's place and
-    // size: Wine would still take a round of messages over it.
-    if (at.x == now.left && at.y == now.top && size.width == now.right - now.left
-        && size.height == now.bottom - now.top)
+        = ui::placeInside({ now.left, now.top, now.right - now.left, now.bottom - now.top }, area);
+    if (at.x == now.left && at.y == now.top)
         return;
     resizing_ = true;
-    SetWindowPos(
-        hwnd_, nullptr, at.x, at.y, size.width, size.height, SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(hwnd_, nullptr, at.x, at.y, 0, 0, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOSIZE);
     resizing_ = false;
 }
 
@@ -108,36 +144,26 @@ void FormPeer::followClientArea()
 {
     if (resizing_ || IsIconic(hwnd_))
         return;
-    // A client area smaller than the layout at the zoom in force shows the
-    // largest whole cell whose layout fits it, and grows back up to that
-    // zoom, never beyond; where the layout fits nothing moves.
-    RECT client;
-    GetClientRect(hwnd_, &client);
-    const int width = form_.clientWidth() > 0 ? form_.clientWidth() : form_.width();
-    const int height = form_.clientHeight() > 0 ? form_.clientHeight() : form_.height();
-    ui::Zoom z = inForce_;
-    while (
-        !z.isSmallest() && (z.toPixels(width) > client.right || z.toPixels(height) > client.bottom))
-        z = z.smaller();
-    applyZoom(z);
+    zoomController_.setSizedByDesktop(IsZoomed(hwnd_) || arranged(hwnd_));
+    zoomController_.followSize();
 }
 
 void FormPeer::zoomIn()
 {
-    const ui::Zoom next = inForce_.larger();
-    // Only while the framed window at the next size still fits.
-    if (next != inForce_ && fits(next))
-        showAt(next);
+    reportMonitor();
+    zoomController_.zoomIn();
 }
 
 void FormPeer::zoomOut()
 {
-    showAt(inForce_.smaller());
+    reportMonitor();
+    zoomController_.zoomOut();
 }
 
 void FormPeer::zoomToFit()
 {
-    showAt(fitted_);
+    reportMonitor();
+    zoomController_.zoomToFit();
 }
 
 } // namespace ui::win32

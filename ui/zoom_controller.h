@@ -1,0 +1,118 @@
+#pragma once
+
+#include "ui/rect.h"
+#include "ui/zoom.h"
+
+namespace ui {
+
+// The widths of the frame the desktop puts round a window.
+struct Margins {
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+
+    friend bool operator==(const Margins&, const Margins&) = default;
+};
+
+// What the zoom controller asks of the back end that shows a window, and
+// what it has it do. Sizes are inside the desktop's frame.
+class ZoomedWindow {
+public:
+    // The window's size at a zoom: the client area and what the back end
+    // puts round it (a menu bar). It may be an estimate for a zoom not shown.
+    virtual Size windowSize(Zoom zoom) const = 0;
+    // The window's size as it is now.
+    virtual Size currentSize() const = 0;
+    // Shows every control at the zoom; the window keeps its size.
+    virtual void applyZoom(Zoom zoom) = 0;
+    virtual void resize(Size size) = 0;
+    // Moves the framed window as little as needed to lie inside the free
+    // area (ui::placeInside).
+    virtual void placeInside(const Rect& freeArea) = 0;
+
+protected:
+    ~ZoomedWindow() = default;
+};
+
+// The zoom of a window and its rules, for every back end: the zoom fitted
+// to the screen's free area, the zoom in force (fitted, or chosen with the
+// zoom keys) and the zoom shown, which is smaller than the one in force while
+// the window is smaller than its layout. The back end reports the screen,
+// the frame and whether the desktop sized the window; the controller decides
+// and has the window apply it. Nothing of this is kept beyond the run.
+class ZoomController {
+public:
+    ZoomController(ZoomedWindow& window, const ZoomRange& range);
+
+    // The free area of the window's screen, and the zoom its resolution asks
+    // for (the layout's where the desktop scales by itself).
+    void setScreen(const Rect& freeArea, Zoom forResolution);
+    // No screen to fit: the window shows the resolution's zoom, wherever.
+    void setNoScreen() { haveScreen_ = false; }
+    void setFrame(const Margins& frame);
+    // The layout's own outer size, where the back end's desktop is the one
+    // its frame was made for: the framed window is then never smaller than
+    // it at the zoom shown, so it looks as the layout says.
+    void setLayoutOuterSize(Size outer) { layoutOuter_ = outer; }
+    // A tile, a maximised window, a compositor that keeps the size it gave:
+    // the window keeps its size and the layout zooms inside it.
+    void setSizedByDesktop(bool sized);
+
+    Zoom fitted() const { return fitted_; }
+    Zoom inForce() const { return inForce_; }
+    Zoom shown() const { return shown_; }
+    bool sizedByDesktop() const { return sizedByDesktop_; }
+    const Rect& freeArea() const { return freeArea_; }
+    const Margins& frame() const { return frame_; }
+    // The size the window is given at a zoom, and with its frame.
+    Size sizeAt(Zoom zoom) const;
+    Size outerSize(Zoom zoom) const;
+
+    // Before the controls are made: the largest zoom up to the resolution's
+    // at which the framed window fits the free area, shown without sizing
+    // the window, so that each control is made at its size.
+    void chooseZoom();
+    // Fits the window to the free area again: zoom, size and place.
+    void fit();
+    // Sizes the window to the zoom in force and places it.
+    void show();
+    // A zoom the program sets itself: in force and shown; the window keeps
+    // its size.
+    void setZoom(Zoom zoom);
+    // The zoom keys. One cell larger only while the window at that size
+    // still fits the free area, or the window's own size where the desktop
+    // sized it; one cell smaller than shown; back to the fitted zoom.
+    void zoomIn();
+    void zoomOut();
+    void zoomToFit();
+    // The window has another size: the largest zoom up to the one in force
+    // whose window fits it, never beyond; where it fits, nothing changes.
+    void followSize();
+    // The desktop framed the window anew. True when that asks for a new fit
+    // (the zoom shown is the fitted one); otherwise a zoom the player chose
+    // stays and only the place follows (place()).
+    bool refitsForNewFrame() const { return shown_ == fitted_; }
+    void place();
+
+private:
+    Zoom fittingZoom() const;
+    bool fitsFreeArea(Zoom zoom) const;
+    bool fitsWindow(Zoom zoom) const;
+    // The window as shown, measured again: what was estimated is now known.
+    bool shownFitsFreeArea() const;
+    void showAt(Zoom zoom);
+
+    ZoomedWindow& window_;
+    Zoom forResolution_;
+    Zoom fitted_;
+    Zoom inForce_;
+    Zoom shown_;
+    Rect freeArea_;
+    Margins frame_;
+    Size layoutOuter_;
+    bool haveScreen_ = false;
+    bool sizedByDesktop_ = false;
+};
+
+} // namespace ui
