@@ -80,6 +80,14 @@ constexpr std::array kZoomKeys {
 
 } // namespace
 
+const Control& rootOf(const Control& control)
+{
+    const Control* c = &control;
+    while (c->parent())
+        c = c->parent();
+    return *c;
+}
+
 bool hasTabPlace(const Control& c)
 {
     if (c.tabOrder() < 0)

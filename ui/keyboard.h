@@ -15,6 +15,9 @@ class Control;
 // hands in the key and the control that has the focus, and does what it
 // learns.
 
+// The window a control is in: its topmost container.
+const Control& rootOf(const Control& control);
+
 // Whether the Tab cycle has a place for the control, whether input can reach
 // it now or not: a push button, an edit or a memo with a tab order, and a
 // container with a cell grid and a tab order. A tool button never takes the
