@@ -13,8 +13,20 @@
 
 #include <gtest/gtest.h>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
+
+namespace ui {
+
+// Readable in a failure.
+void PrintTo(const KeyAction& a, std::ostream* os)
+{
+    *os << "{kind " << int(a.kind) << ", control " << (a.control ? a.control->caption() : "none")
+        << ", step " << int(a.step) << ", zoom " << int(a.zoom) << "}";
+}
+
+} // namespace ui
 
 namespace {
 

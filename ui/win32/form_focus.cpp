@@ -146,7 +146,8 @@ void FormPeer::click(ui::Control& control, HWND window, bool byKeyboard)
 
 bool FormPeer::preTranslate(const MSG& msg)
 {
-    if (msg.message != WM_KEYDOWN && msg.message != WM_SYSKEYDOWN)
+    keyboardLast_ = msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN;
+    if (!keyboardLast_)
         return false;
     const ui::KeyPress key = keyPressOf(msg.wParam, msg.lParam);
     WindowPeer* focusedPeer = win32::peerOf(GetFocus());
