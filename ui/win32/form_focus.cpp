@@ -146,8 +146,7 @@ void FormPeer::click(ui::Control& control, HWND window, bool byKeyboard)
 
 bool FormPeer::preTranslate(const MSG& msg)
 {
-    keyboardLast_ = msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN;
-    if (!keyboardLast_)
+    if (msg.message != WM_KEYDOWN && msg.message != WM_SYSKEYDOWN)
         return false;
     const ui::KeyPress key = keyPressOf(msg.wParam, msg.lParam);
     WindowPeer* focusedPeer = win32::peerOf(GetFocus());

@@ -2,7 +2,6 @@
 
 #include "ui/application.h"
 #include "ui/input.h"
-#include "ui/keyboard.h"
 #include "ui/menu.h"
 #include "ui/win32/peer_kinds.h"
 #include "ui/win32/style.h"
@@ -162,15 +161,12 @@ void FormPeer::menuCommand(UINT id)
         return;
     ui::MenuItem& item = *menuItems_[id - kFirstMenuId];
     const HWND focus = GetFocus();
-    const std::vector<ui::Control*> before = ui::focusStops(form_);
     ui::sendClick(item);
     if (form_.isClosed())
         return;
-    // A command that disabled the focused control: the focus goes as after
-    // a button's.
+    // A command that disabled the focused control leaves no control focused.
     if (WindowPeer* p = peerOf(focus); p && p != this && !p->control().reachable())
-        focusTo(ui::focusAfterDisabled(form_, p->control(), before,
-            keyboardLast_ ? ui::InputSource::Keyboard : ui::InputSource::Mouse));
+        focusTo(hwnd_);
 }
 
 RECT FormPeer::screenRectOf(const ui::Control& control) const

@@ -122,8 +122,6 @@ private:
     HMENU menu_ = nullptr;
     HWND tooltips_ = nullptr;
     HWND lastFocus_ = nullptr;
-    // Whether the latest press was a key's rather than the mouse's.
-    bool keyboardLast_ = false;
     bool focusCuesShown_ = true;
     std::vector<ui::MenuItem*> menuItems_;
     std::vector<std::pair<HWND, ui::Property>> deferred_;

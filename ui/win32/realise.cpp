@@ -107,19 +107,8 @@ void showChangesNow()
 
 bool preTranslate(const MSG& msg)
 {
-    switch (msg.message) {
-    case WM_KEYDOWN:
-    case WM_SYSKEYDOWN:
-    // Presses too, for where the focus goes after a command.
-    case WM_LBUTTONDOWN:
-    case WM_RBUTTONDOWN:
-    case WM_MBUTTONDOWN:
-    case WM_NCLBUTTONDOWN:
-    case WM_NCRBUTTONDOWN:
-        break;
-    default:
+    if (msg.message != WM_KEYDOWN && msg.message != WM_SYSKEYDOWN)
         return false;
-    }
     FormPeer* form = formOf(msg.hwnd);
     return form && form->preTranslate(msg);
 }

@@ -12,7 +12,6 @@ saved games passed between the two programs."""
 import os
 import stat
 import sys
-import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
@@ -592,20 +591,6 @@ def mouse_start_focus(program, work, shots, linux_program):
         g.close()
 
 
-def menu_start_focus(program, work, shots, linux_program):
-    """"Starten" chosen from the menu by keyboard hands the focus on from the
-    start button it disables to the board, as the button's own key does."""
-    with WineServer(work) as xs, WineGame(xs, program, work, shots) as g:
-        g.wait_shot("the window at start-up", labels_are({"Label4"}))
-        g.expect_focus("at start-up", "Spiel starten")
-        g.window_keys("alt+s")  # the "Spiel" menu, "Starten" its first item
-        time.sleep(0.3)
-        g.keys("Return")
-        g.wait_shot("Starten from the menu: the game started", labels_are(set()))
-        g.expect_focus("after a start from the menu by keyboard", "Spielfeld")
-        g.close()
-
-
 def return_key(program, work, shots, linux_program):
     """Return and the keypad's Enter press the focused button, and shoot on
     the board."""
@@ -639,7 +624,6 @@ SCENARIOS = {
     "mouse_start_focus": mouse_start_focus,
     "tab_cycle": run_linux(linux.tab_cycle),
     "return_key": return_key,
-    "menu_start_focus": menu_start_focus,
     "save_reset_open": run_linux(linux.save_reset_open),
     "overwrite_no": run_linux(linux.overwrite_no),
     "refused_file": run_linux(linux.refused_file),
