@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QMenu>
 #include <QTest>
 #include <algorithm>
 #include <functional>
@@ -273,6 +274,25 @@ TEST_F(KeyboardTest, TheFocusGoesToTheNamedControlEnabledLaterInTheCommand)
         settle();
         EXPECT_EQ(window->focusWidget(), c.focusAfter);
     }
+}
+
+// A menu's command counts as the mouse's, as on Windows: "Starten" chosen
+// with the keys disables the focused start button and leaves no control
+// focused, so that a key pressed next does nothing by surprise.
+TEST_F(KeyboardTest, AMenuCommandLeavesNoControlFocused)
+{
+    runtime::random::setClockForTesting([] { return 3; });
+    QWidget* b1 = widget(*form->Button1);
+    b1->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(b1, Qt::Key_S, Qt::AltModifier);
+    settle();
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr) << "Alt+S opens the menu \"Spiel\"";
+    menu->setActiveAction(qt_testing::actionOf(*form->Starten1));
+    QTest::keyClick(menu, Qt::Key_Return);
+    settle();
+    ASSERT_FALSE(form->Button1->enabled());
+    EXPECT_EQ(window->focusWidget(), qt_testing::clientWidgetOf(*form));
 }
 
 TEST_F(KeyboardTest, KeysMoveTheCursorAndShoot)

@@ -10,6 +10,7 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QMainWindow>
+#include <QMenu>
 #include <unordered_map>
 #include <vector>
 
@@ -151,6 +152,23 @@ class LatestInput : public QObject {
 public:
     bool fromKeyboard = false;
 
+private:
+    // A key counts where the window's own controls take it. A menu's
+    // command counts as the mouse's, as on Windows, where the menu keeps its
+    // keys to itself; a box or dialog that a command opens leaves it as the
+    // command began.
+    void note(QObject* watched, bool key)
+    {
+        if (!watched->isWidgetType())
+            return;
+        QWidget* window = static_cast<QWidget*>(watched)->window();
+        if (qobject_cast<QMenu*>(window))
+            fromKeyboard = false;
+        else if (WidgetPeer* form = peerAround(window);
+                 form && form->control().kind() == ui::ControlKind::Form)
+            fromKeyboard = key;
+    }
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
@@ -164,7 +182,7 @@ protected:
             }
             break;
         case QEvent::KeyPress:
-            fromKeyboard = true;
+            note(watched, true);
             if (accessKey(watched, *static_cast<QKeyEvent*>(event), true))
                 return true;
             if (watched->isWidgetType()) {
@@ -179,7 +197,7 @@ protected:
             break;
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick:
-            fromKeyboard = false;
+            note(watched, false);
             break;
         default:
             break;
