@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QMenu>
 #include <QTest>
 #include <algorithm>
 #include <functional>
@@ -219,6 +220,79 @@ TEST_F(KeyboardTest, AFocusedButtonShowsItsFrameOnceAKeyIsPressed)
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
     ASSERT_EQ(window->focusWidget(), b2);
     EXPECT_EQ(picture(), framed);
+}
+
+// Alt and a push button's access key press it where the focus is, without
+// taking the focus there; a disabled button's key presses nothing, and the
+// menu bar's keys stay the menu bar's.
+TEST_F(KeyboardTest, AnAccessKeyPressesItsButtonAndLeavesTheFocus)
+{
+    int presses = 0;
+    form->Button2->setCaption("Spiel &zurücksetzen");
+    form->Button2->onClick = [&presses](ui::Control*) { ++presses; };
+    QWidget* b1 = widget(*form->Button1);
+    b1->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(b1, Qt::Key_Z, Qt::AltModifier);
+    settle();
+    EXPECT_EQ(presses, 1);
+    EXPECT_EQ(window->focusWidget(), b1);
+
+    form->Button2->setEnabled(false);
+    QTest::keyClick(b1, Qt::Key_Z, Qt::AltModifier);
+    settle();
+    EXPECT_EQ(presses, 1) << "a disabled button takes no access key";
+    EXPECT_EQ(window->focusWidget(), b1);
+}
+
+// A command from the keyboard that disables the focused button and only then
+// enables the control it names: the focus ends there, as decided after the
+// command; after the mouse it goes nowhere.
+TEST_F(KeyboardTest, TheFocusGoesToTheNamedControlEnabledLaterInTheCommand)
+{
+    ui::Button* b2 = form->Button2;
+    b2->setFocusAfterDisabling(form->GroupBox3);
+    b2->onClick = [this, b2](ui::Control*) {
+        b2->setEnabled(false);
+        form->GroupBox3->setEnabled(true);
+    };
+    struct Case {
+        const char* how;
+        std::function<void(QWidget*)> press;
+        QWidget* focusAfter;
+    };
+    const std::vector<Case> cases = {
+        { "Return", [](QWidget* b) { QTest::keyClick(b, Qt::Key_Return); }, board },
+        { "the mouse", [](QWidget* b) { QTest::mouseClick(b, Qt::LeftButton); },
+            qt_testing::clientWidgetOf(*form) },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        form->GroupBox3->setEnabled(false);
+        b2->setEnabled(true);
+        widget(*b2)->setFocus(Qt::TabFocusReason);
+        c.press(widget(*b2));
+        settle();
+        EXPECT_EQ(window->focusWidget(), c.focusAfter);
+    }
+}
+
+// A menu's command counts as the mouse's, as on Windows: "Starten" chosen
+// with the keys disables the focused start button and leaves no control
+// focused, so that a key pressed next does nothing by surprise.
+TEST_F(KeyboardTest, AMenuCommandLeavesNoControlFocused)
+{
+    runtime::random::setClockForTesting([] { return 3; });
+    QWidget* b1 = widget(*form->Button1);
+    b1->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(b1, Qt::Key_S, Qt::AltModifier);
+    settle();
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr) << "Alt+S opens the menu \"Spiel\"";
+    menu->setActiveAction(qt_testing::actionOf(*form->Starten1));
+    QTest::keyClick(menu, Qt::Key_Return);
+    settle();
+    ASSERT_FALSE(form->Button1->enabled());
+    EXPECT_EQ(window->focusWidget(), qt_testing::clientWidgetOf(*form));
 }
 
 TEST_F(KeyboardTest, KeysMoveTheCursorAndShoot)

@@ -1,6 +1,8 @@
 #include "ui/bit_button.h"
 #include "ui/input.h"
+#include "ui/keyboard.h"
 #include "ui/qt/glyphs.h"
+#include "ui/qt/keys.h"
 #include "ui/qt/style.h"
 #include "ui/qt/widget_peer.h"
 #include "ui/qt/zoom.h"
@@ -57,30 +59,37 @@ bool isCloseButton(const ui::Button& button)
         && static_cast<const ui::BitButton&>(button).buttonKind() == ui::BitButton::Kind::Close;
 }
 
-// Return and keypad Enter press the focused button, as Space does; Qt's own
-// buttons take them only in dialogs.
+// Return and keypad Enter press the focused button, as Space does, by ui's
+// rule; Qt's own buttons take them only in dialogs.
 class PushButton : public QPushButton {
 public:
-    using QPushButton::QPushButton;
+    PushButton(ui::Button& button, QWidget* parent)
+        : QPushButton(parent)
+        , button_(button)
+    {
+    }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override
     {
-        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-            // A key held down presses once: a button that disables itself
-            // moves the focus on to the next, which must not take the repeat.
-            if (!event->isAutoRepeat())
-                click();
-            event->accept();
+        const ui::KeyAction action
+            = ui::keyAction(ui::rootOf(button_), &button_, keyPressOf(*event));
+        if (action.kind == ui::KeyAction::Kind::Press && action.control == &button_)
+            click();
+        else if (action.kind != ui::KeyAction::Kind::Swallow) {
+            QPushButton::keyPressEvent(event);
             return;
         }
-        QPushButton::keyPressEvent(event);
+        event->accept();
     }
+
+private:
+    ui::Button& button_;
 };
 
 QPushButton* makePushButton(ui::Button& button, QWidget* parent)
 {
-    auto* w = new PushButton(parent);
+    auto* w = new PushButton(button, parent);
     if (isCloseButton(button))
         w->setIcon(glyphIcon(ui::Glyph::Close));
     return w;

@@ -4,39 +4,17 @@
 #include "ui/qt/accessibility.h"
 #include "ui/qt/graphic_kind.h"
 #include "ui/qt/graphic_painting.h"
+#include "ui/qt/keys.h"
 #include "ui/qt/shape_painting.h"
 
 #include <QKeyEvent>
 #include <QPainter>
 #include <QWidget>
 #include <algorithm>
-#include <optional>
 
 namespace ui::qt {
 
 namespace {
-
-using Step = ui::CellGrid::Step;
-
-std::optional<Step> stepFor(int key, bool ctrl)
-{
-    switch (key) {
-    case Qt::Key_Left:
-        return ctrl ? std::nullopt : std::optional(Step::Left);
-    case Qt::Key_Right:
-        return ctrl ? std::nullopt : std::optional(Step::Right);
-    case Qt::Key_Up:
-        return ctrl ? std::nullopt : std::optional(Step::Up);
-    case Qt::Key_Down:
-        return ctrl ? std::nullopt : std::optional(Step::Down);
-    case Qt::Key_Home:
-        return ctrl ? Step::First : Step::RowStart;
-    case Qt::Key_End:
-        return ctrl ? Step::Last : Step::RowEnd;
-    default:
-        return std::nullopt;
-    }
-}
 
 // A ring `width` wide along the inside of `r`.
 void fillRing(QPainter& p, const QRect& r, int width, const QColor& colour)
@@ -69,20 +47,14 @@ CellGridView::~CellGridView()
 
 bool CellGridView::keyPressed(const QKeyEvent& event)
 {
-    const Qt::KeyboardModifiers mods = event.modifiers() & ~Qt::KeypadModifier;
-    if (mods & ~Qt::ControlModifier)
-        return false;
-    const bool ctrl = mods & Qt::ControlModifier;
-    if (const std::optional<Step> step = stepFor(event.key(), ctrl)) {
-        grid_.step(*step);
+    ui::Control& container = grid_.container();
+    const ui::KeyAction action
+        = ui::keyAction(ui::rootOf(container), &container, keyPressOf(event));
+    switch (action.kind) {
+    case ui::KeyAction::Kind::GridStep:
+        grid_.step(action.step);
         return true;
-    }
-    switch (event.key()) {
-    case Qt::Key_Space:
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        if (ctrl)
-            return false;
+    case ui::KeyAction::Kind::PressCell:
         grid_.pressCursor();
         return true;
     default:

@@ -1,13 +1,12 @@
 #include "ui/qt/realise.h"
 
 #include "ui/form.h"
+#include "ui/keyboard.h"
 #include "ui/qt/form_peer.h"
 #include "ui/qt/menu_peer.h"
 #include "ui/qt/peer_kinds.h"
 
 #include <QAction>
-#include <algorithm>
-#include <climits>
 #include <memory>
 #include <vector>
 
@@ -31,46 +30,28 @@ void realiseChildren(ui::Control& parent, QWidget* parentWidget)
     }
 }
 
-// Children in their tab order, those without a place last, as made.
-std::vector<ui::Control*> inTabOrder(const ui::Control& parent)
-{
-    std::vector<ui::Control*> kids;
-    for (ui::Control* c : parent.children())
-        if (!c->isGraphic() && widgetPeerOf(*c))
-            kids.push_back(c);
-    std::stable_sort(kids.begin(), kids.end(), [](const ui::Control* a, const ui::Control* b) {
-        auto key = [](const ui::Control* c) { return c->tabOrder() < 0 ? INT_MAX : c->tabOrder(); };
-        return key(a) < key(b);
-    });
-    return kids;
-}
-
-void collectFocusChain(const ui::Control& parent, std::vector<QWidget*>& chain)
-{
-    for (ui::Control* c : inTabOrder(parent)) {
-        WidgetPeer* peer = widgetPeerOf(*c);
-        QWidget* w = peer->widget();
-        if (peer->clientWidget()) {
-            // A cell grid is a stop of its own, before anything inside.
-            if (c->cellGrid() && c->tabOrder() >= 0)
-                chain.push_back(w);
-            collectFocusChain(*c, chain);
-        } else if (c->tabOrder() < 0) {
-            w->setFocusPolicy(Qt::NoFocus);
-        } else if (w->focusPolicy() != Qt::NoFocus) {
-            chain.push_back(w);
-        }
-    }
-}
-
+// Qt's focus chain mirrors ui's cycle, which Tab then follows; Qt itself
+// passes over the stops that input cannot reach at the moment.
 void applyTabOrder(ui::Form& form)
 {
     std::vector<QWidget*> chain;
-    collectFocusChain(form, chain);
+    for (ui::Control* c : ui::tabPlaces(form))
+        if (WidgetPeer* peer = widgetPeerOf(*c))
+            chain.push_back(peer->widget());
+    // Whatever has no place takes no focus either.
+    std::vector<const ui::Control*> all { &form };
+    for (std::size_t i = 0; i < all.size(); ++i)
+        for (const ui::Control* c : all[i]->children()) {
+            if (c->isGraphic())
+                continue;
+            all.push_back(c);
+            if (WidgetPeer* peer = widgetPeerOf(*c); peer && !ui::hasTabPlace(*c))
+                peer->widget()->setFocusPolicy(Qt::NoFocus);
+        }
     for (std::size_t i = 1; i < chain.size(); ++i)
         QWidget::setTabOrder(chain[i - 1], chain[i]);
-    if (!chain.empty())
-        chain.front()->setFocus();
+    if (ui::Control* first = ui::nextStop(form, nullptr, 1))
+        widgetPeerOf(*first)->widget()->setFocus();
 }
 
 } // namespace

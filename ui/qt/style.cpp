@@ -1,6 +1,7 @@
 #include "ui/qt/style.h"
 
 #include "ui/application.h"
+#include "ui/mnemonic.h"
 
 #include <QApplication>
 #include <QFontDatabase>
@@ -188,17 +189,7 @@ QPoint captionOffset(const QFont& font, const QString& text, QSize box)
 
 QString withoutMnemonic(const QString& caption)
 {
-    QString out;
-    out.reserve(caption.size());
-    for (qsizetype i = 0; i < caption.size(); ++i) {
-        if (caption[i] == QLatin1Char('&')) {
-            if (i + 1 < caption.size() && caption[i + 1] == QLatin1Char('&'))
-                out += QLatin1Char('&'), ++i;
-            continue;
-        }
-        out += caption[i];
-    }
-    return out;
+    return toQString(ui::withoutMnemonic(caption.toStdString()));
 }
 
 QPalette ungreyedPalette(const QPalette& base)

@@ -1,27 +1,59 @@
 #include "ui/qt/widget_peer.h"
 
+#include "ui/keyboard.h"
 #include "ui/qt/accessibility.h"
+#include "ui/qt/keys.h"
 #include "ui/qt/style.h"
 #include "ui/qt/zoom.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QMainWindow>
+#include <QMenu>
+#include <unordered_map>
+#include <vector>
 
 namespace ui::qt {
+
+namespace {
+
+// Which control a widget stands for, for the keys that reach it.
+std::unordered_map<const QWidget*, WidgetPeer*>& peersByWidget()
+{
+    static std::unordered_map<const QWidget*, WidgetPeer*> peers;
+    return peers;
+}
+
+} // namespace
 
 WidgetPeer::WidgetPeer(ui::Control& control, QWidget* widget, bool owned)
     : control_(control)
     , widget_(widget)
     , owned_(owned)
 {
+    if (widget)
+        peersByWidget()[widget] = this;
 }
 
 WidgetPeer::~WidgetPeer()
 {
-    if (owned_ && widget_)
-        delete widget_.data();
+    if (widget_) {
+        if (auto it = peersByWidget().find(widget_.data());
+            it != peersByWidget().end() && it->second == this)
+            peersByWidget().erase(it);
+        if (owned_)
+            delete widget_.data();
+    }
+}
+
+WidgetPeer* peerAround(const QWidget* widget)
+{
+    for (const QWidget* w = widget; w; w = w->parentWidget())
+        if (auto it = peersByWidget().find(w); it != peersByWidget().end())
+            return it->second;
+    return nullptr;
 }
 
 void WidgetPeer::changed(ui::Property property)
@@ -88,18 +120,67 @@ void WidgetPeer::syncFont()
 
 namespace {
 
+// Alt and a caption's access key in a form's window presses that push
+// button, as ui has it; whether the key was one.
+bool accessKey(QObject* watched, const QKeyEvent& event, bool press)
+{
+    if (!event.modifiers().testFlag(Qt::AltModifier) || !watched->isWidgetType())
+        return false;
+    QWidget* window = static_cast<QWidget*>(watched)->window();
+    WidgetPeer* form = peerAround(window);
+    if (!form || form->control().kind() != ui::ControlKind::Form)
+        return false;
+    WidgetPeer* focused = peerAround(window->focusWidget());
+    const ui::KeyAction action = ui::keyAction(form->control(),
+        focused && focused != form ? &focused->control() : nullptr, keyPressOf(event));
+    if (action.kind != ui::KeyAction::Kind::Press)
+        return false;
+    if (press)
+        if (WidgetPeer* peer = widgetPeerOf(*action.control))
+            if (auto* button = qobject_cast<QAbstractButton*>(peer->widget()))
+                button->click();
+    return true;
+}
+
 // Whether the player's latest press was a key's or the mouse's, and the
 // focus frame shown from the first key on, as Qt shows it after a Tab.
 class LatestInput : public QObject {
 public:
     bool fromKeyboard = false;
 
+private:
+    // A key counts where the window's own controls take it. A menu's
+    // command counts as the mouse's, as on Windows, where the menu keeps its
+    // keys to itself; a box or dialog that a command opens leaves it as the
+    // command began.
+    void note(QObject* watched, bool key)
+    {
+        if (!watched->isWidgetType())
+            return;
+        QWidget* window = static_cast<QWidget*>(watched)->window();
+        if (qobject_cast<QMenu*>(window))
+            fromKeyboard = false;
+        else if (WidgetPeer* form = peerAround(window);
+                 form && form->control().kind() == ui::ControlKind::Form)
+            fromKeyboard = key;
+    }
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         switch (event->type()) {
+        case QEvent::ShortcutOverride:
+            // Taken here, so that Qt's own shortcut for a caption's '&' does
+            // not press the button first.
+            if (accessKey(watched, *static_cast<QKeyEvent*>(event), false)) {
+                event->accept();
+                return true;
+            }
+            break;
         case QEvent::KeyPress:
-            fromKeyboard = true;
+            note(watched, true);
+            if (accessKey(watched, *static_cast<QKeyEvent*>(event), true))
+                return true;
             if (watched->isWidgetType()) {
                 QWidget* window = static_cast<QWidget*>(watched)->window();
                 if (!window->testAttribute(Qt::WA_KeyboardFocusChange)) {
@@ -112,7 +193,7 @@ protected:
             break;
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick:
-            fromKeyboard = false;
+            note(watched, false);
             break;
         default:
             break;
@@ -143,22 +224,42 @@ void WidgetPeer::syncEnabled()
 
 void WidgetPeer::handOverFocus()
 {
-    // Qt would pass the focus to the next stop unseen, where the player's
-    // next Space or Return presses a button they did not choose.
-    if (!latestInput || !latestInput->fromKeyboard) {
+    // Before Qt passes the focus on by its own rule.
+    const ui::InputSource by = latestInput && latestInput->fromKeyboard ? ui::InputSource::Keyboard
+                                                                        : ui::InputSource::Mouse;
+    const ui::Control& root = ui::rootOf(control_);
+    // The control is disabled already; until now it was a stop.
+    std::vector<ui::Control*> before = ui::tabPlaces(root);
+    std::erase_if(
+        before, [this](const ui::Control* c) { return c != &control_ && !ui::isFocusStop(*c); });
+    ui::Control* next = ui::focusAfterDisabled(root, control_, before, by);
+    WidgetPeer* nextPeer = next ? widgetPeerOf(*next) : nullptr;
+    QWidget* given = nextPeer ? nextPeer->widget() : nullptr;
+    auto* window = qobject_cast<QMainWindow*>(widget_->window());
+    if (given)
+        given->setFocus(Qt::OtherFocusReason);
+    else if (window && window->centralWidget()) {
         // To the window's client area, which takes no key: with no focus at
         // all, Qt would hand it to the first button when the window is
         // active again.
-        auto* window = qobject_cast<QMainWindow*>(widget_->window());
-        if (window && window->centralWidget())
-            window->centralWidget()->setFocus(Qt::OtherFocusReason);
-        else
-            widget_->clearFocus();
-        return;
-    }
-    if (ui::Control* next = control_.focusAfterDisabling())
-        if (WidgetPeer* peer = widgetPeerOf(*next); peer && peer->widget()->isEnabled())
-            peer->widget()->setFocus(Qt::OtherFocusReason);
+        given = window->centralWidget();
+        given->setFocus(Qt::OtherFocusReason);
+    } else
+        widget_->clearFocus();
+    // The control named may become a stop later in the same command; the
+    // focus goes there then, as it would had it been decided at the end.
+    ui::Control* named = control_.focusAfterDisabling();
+    if (by == ui::InputSource::Keyboard && window && given && named && named != next
+        && !ui::isFocusStop(*named))
+        QMetaObject::invokeMethod(
+            window,
+            [window, named, wasGiven = QPointer<QWidget>(given)] {
+                WidgetPeer* peer = widgetPeerOf(*named);
+                if (peer && ui::isFocusStop(*named) && wasGiven
+                    && window->focusWidget() == wasGiven)
+                    peer->widget()->setFocus(Qt::OtherFocusReason);
+            },
+            Qt::QueuedConnection);
 }
 
 void WidgetPeer::syncVisible()

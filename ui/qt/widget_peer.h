@@ -17,6 +17,7 @@ public:
     WidgetPeer(ui::Control& control, QWidget* widget, bool owned = true);
     ~WidgetPeer() override;
 
+    ui::Control& control() const { return control_; }
     QWidget* widget() const { return widget_; }
     // Where the control's children go; nullptr for a control that holds
     // none.
@@ -66,5 +67,7 @@ void watchLatestInput();
 
 // The peer of a control, when it has a widget of its own.
 WidgetPeer* widgetPeerOf(const ui::Control& control);
+// The peer of a widget or of the nearest widget around it that has one.
+WidgetPeer* peerAround(const QWidget* widget);
 
 } // namespace ui::qt

@@ -1,6 +1,7 @@
 #include "ui/qt/window_fitter.h"
 
 #include "ui/qt/form_peer.h"
+#include "ui/qt/keys.h"
 #include "ui/window_placement.h"
 
 #include <QEvent>
@@ -37,11 +38,11 @@ WindowFitter::WindowFitter(FormPeer& peer)
         shortcut->setContext(Qt::WindowShortcut);
         connect(shortcut, &QShortcut::activated, this, step);
     };
-    // Plus is a shifted key on many layouts; Ctrl+= is the same key there.
-    bind(QKeySequence(Qt::CTRL | Qt::Key_Plus), &WindowFitter::zoomIn);
-    bind(QKeySequence(Qt::CTRL | Qt::Key_Equal), &WindowFitter::zoomIn);
-    bind(QKeySequence(Qt::CTRL | Qt::Key_Minus), &WindowFitter::zoomOut);
-    bind(QKeySequence(Qt::CTRL | Qt::Key_0), &WindowFitter::zoomToFit);
+    for (const ui::ZoomKey& key : ui::zoomKeys())
+        bind(sequenceOf(key),
+            key.command == ui::ZoomCommand::In        ? &WindowFitter::zoomIn
+                : key.command == ui::ZoomCommand::Out ? &WindowFitter::zoomOut
+                                                      : &WindowFitter::zoomToFit);
 }
 
 WindowFitter::~WindowFitter()

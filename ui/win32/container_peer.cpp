@@ -1,4 +1,5 @@
 #include "ui/cell_grid.h"
+#include "ui/keyboard.h"
 #include "ui/win32/form_peer.h"
 #include "ui/win32/peer_kinds.h"
 #include "ui/win32/style.h"
@@ -98,7 +99,7 @@ public:
             result = control_.cellGrid() ? DLGC_WANTARROWS | DLGC_WANTCHARS : 0;
             return true;
         case WM_KEYDOWN:
-            if (GridInput input(*this); control_.cellGrid() && key(wParam)) {
+            if (GridInput input(*this); control_.cellGrid() && key(wParam, lParam)) {
                 result = 0;
                 return true;
             }
@@ -173,36 +174,15 @@ private:
             FillRect(dc, &part, brush);
     }
 
-    bool key(WPARAM key)
+    bool key(WPARAM key, LPARAM flags)
     {
-        using Step = ui::CellGrid::Step;
-        ui::CellGrid& grid = *control_.cellGrid();
-        const bool ctrl = GetKeyState(VK_CONTROL) < 0;
-        if (GetKeyState(VK_MENU) < 0 || GetKeyState(VK_SHIFT) < 0)
-            return false;
-        switch (key) {
-        case VK_LEFT:
-        case VK_RIGHT:
-        case VK_UP:
-        case VK_DOWN:
-            if (ctrl)
-                return false;
-            grid.step(key == VK_LEFT  ? Step::Left
-                    : key == VK_RIGHT ? Step::Right
-                    : key == VK_UP    ? Step::Up
-                                      : Step::Down);
+        const ui::KeyAction action = ui::keyAction(form_.form(), &control_, keyPressOf(key, flags));
+        switch (action.kind) {
+        case ui::KeyAction::Kind::GridStep:
+            control_.cellGrid()->step(action.step);
             return true;
-        case VK_HOME:
-            grid.step(ctrl ? Step::First : Step::RowStart);
-            return true;
-        case VK_END:
-            grid.step(ctrl ? Step::Last : Step::RowEnd);
-            return true;
-        case VK_SPACE:
-        case VK_RETURN:
-            if (ctrl)
-                return false;
-            grid.pressCursor();
+        case ui::KeyAction::Kind::PressCell:
+            control_.cellGrid()->pressCursor();
             return true;
         default:
             return false;

@@ -2,6 +2,7 @@
 
 #include "ui/application.h"
 #include "ui/form.h"
+#include "ui/key.h"
 #include "ui/menu.h"
 #include "ui/win32/accessibility.h"
 #include "ui/win32/window_peer.h"
@@ -15,6 +16,9 @@
 namespace ui::win32 {
 
 // The form's top-level window: menu bar, focus, tooltips, zoom.
+// A key as Windows sends it, for ui's rules; the modifiers as they are now.
+ui::KeyPress keyPressOf(WPARAM key, LPARAM flags);
+
 class FormPeer : public WindowPeer, private ui::ZoomedWindow {
 public:
     FormPeer(ui::Form& form, HICON icon)
@@ -84,8 +88,9 @@ public:
     void click(ui::Control& control, HWND window, bool byKeyboard);
     // The windows that Tab stops at now, in their order.
     std::vector<WindowPeer*> focusStops() const;
-    void moveFocus(int direction);
     void focusTo(HWND window);
+    // To the control's window; for none, to the form's, which takes no key.
+    void focusTo(const ui::Control* control);
     void showFocusCues();
     void setFocusCues(bool shown);
     void noteFocus(WindowPeer& peer);
@@ -106,7 +111,6 @@ private:
     };
     // The menu bar of the form's main menu, made before its window.
     std::vector<MenuEntry> buildMenu();
-    void collectStops(const ui::Control& parent, std::vector<WindowPeer*>& stops) const;
     void menuCommand(UINT id);
     // ui::ZoomedWindow: the client area's sizes; the frame and the menu bar
     // are the margins round it.
@@ -116,7 +120,6 @@ private:
     void placeInside(const ui::Rect& freeArea) override;
     void reportMonitor();
     ui::Rect workArea() const;
-    bool accessKey(wchar_t key);
 
     ui::Form& form_;
     HICON icon_;
