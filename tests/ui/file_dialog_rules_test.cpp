@@ -146,34 +146,46 @@ protected:
     ui::HeadlessDesktop desktop;
 };
 
+// An absolute name of the desktop's own: "/srv/b" or "C:\srv\b".
+std::string native(const std::string& path)
+{
+    if (ui::kNativePathStyle == PathStyle::Posix)
+        return path;
+    std::string windows = "C:" + path;
+    for (char& c : windows)
+        if (c == '/')
+            c = '\\';
+    return windows;
+}
+
 TEST_F(DesktopTest, ADialogOpensWhereTheLastOneWasLeft)
 {
     ui::SaveDialog save;
     save.setDefaultExt("txt");
-    desktop.fileAnswers = { "/srv/b/spiel" };
+    desktop.fileAnswers = { native("/srv/b/spiel") };
     ASSERT_TRUE(save.execute());
-    EXPECT_EQ(save.fileName(), "/srv/b/spiel.txt");
+    EXPECT_EQ(save.fileName(), native("/srv/b/spiel.txt"));
     EXPECT_EQ(desktop.fileDialogs.back().title, "Speichern unter");
     EXPECT_FALSE(desktop.fileDialogs.back().open);
 
     ui::OpenDialog open;
     // Cancelled where it opened, and again after going elsewhere.
     EXPECT_FALSE(open.execute());
-    EXPECT_EQ(desktop.fileDialogs.back().folder, "/srv/b");
+    EXPECT_EQ(desktop.fileDialogs.back().folder, native("/srv/b"));
     EXPECT_EQ(desktop.fileDialogs.back().title, "Öffnen");
-    desktop.folderAnswers = { "/srv/c" };
+    desktop.folderAnswers = { native("/srv/c") };
     EXPECT_FALSE(open.execute());
-    EXPECT_EQ(desktop.lastFolder(), "/srv/c");
+    EXPECT_EQ(desktop.lastFolder(), native("/srv/c"));
     EXPECT_EQ(open.fileName(), "");
     EXPECT_FALSE(open.execute());
-    EXPECT_EQ(desktop.fileDialogs.back().folder, "/srv/c");
+    EXPECT_EQ(desktop.fileDialogs.back().folder, native("/srv/c"));
 
     // The save dialog offers its own name again, in its folder.
     desktop.fileAnswers = { std::nullopt };
     EXPECT_FALSE(save.execute());
-    EXPECT_EQ(desktop.fileDialogs.back().folder, "/srv/b");
+    EXPECT_EQ(desktop.fileDialogs.back().folder, native("/srv/b"));
     EXPECT_EQ(desktop.fileDialogs.back().offeredName, "spiel.txt");
-    EXPECT_EQ(save.fileName(), "/srv/b/spiel.txt");
+    EXPECT_EQ(save.fileName(), native("/srv/b/spiel.txt"));
 }
 
 TEST_F(DesktopTest, BoxesAsDescribed)

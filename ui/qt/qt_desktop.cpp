@@ -146,7 +146,7 @@ const std::string& cannotConnectMessage()
 
 // While Qt connects to the desktop, its messages are held back: when no
 // desktop can be reached, Qt names its plugins, suggests a reinstall and
-// aborts, and the player should read one German line instead.
+// aborts, and the player should read one line of the program's own instead.
 struct HeldMessage {
     QtMsgType type;
     QByteArray category;
