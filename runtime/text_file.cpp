@@ -52,23 +52,12 @@ const char* nextLineEnd(const char* p, const char* end, bool& ascii)
     return end;
 }
 
-} // namespace
-
-void writeTextFile(const std::string& path, const std::vector<std::string>& lines)
+// The lines of what `read` hands out (as InputFile::read does: 0 at the end,
+// -1 on an error, which throws through `failed`).
+template <class Read, class Failed>
+void readLines(
+    Read&& read, Failed&& failed, const TextFileLimits& limits, std::vector<std::string>& lines)
 {
-    std::string bytes;
-    for (const std::string& line : lines) {
-        bytes += utf8ToCp1252(line);
-        bytes += "\r\n";
-    }
-    saveFile(path, bytes);
-}
-
-void readTextFile(
-    const std::string& path, const TextFileLimits& limits, std::vector<std::string>& lines)
-{
-    InputFile file(path);
-
     // Lines are written over the ones already there, which keeps their
     // storage: reading a saved game again allocates next to nothing.
     std::size_t count = 0;
@@ -89,12 +78,13 @@ void readTextFile(
     const std::size_t maxLines = limits.maxLines;
     const std::size_t maxBytes = limits.maxBytes;
     while (count < maxLines) {
-        const std::ptrdiff_t n = file.read(buffer, sizeof buffer);
+        const std::ptrdiff_t n = read(buffer, sizeof buffer);
         if (n == 0)
             break;
         if (n < 0) {
             lines.clear();
-            cannotOpen(path);
+            failed();
+            return;
         }
         const char* const end = buffer + n;
         std::size_t i = 0;
@@ -141,6 +131,43 @@ void readTextFile(
     if (inLine && count < maxLines)
         addLine(current, currentAscii);
     lines.resize(count);
+}
+
+} // namespace
+
+std::string textFileBytes(const std::vector<std::string>& lines)
+{
+    std::string bytes;
+    for (const std::string& line : lines) {
+        bytes += utf8ToCp1252(line);
+        bytes += "\r\n";
+    }
+    return bytes;
+}
+
+void writeTextFile(const std::string& path, const std::vector<std::string>& lines)
+{
+    saveFile(path, textFileBytes(lines));
+}
+
+void readTextFile(
+    const std::string& path, const TextFileLimits& limits, std::vector<std::string>& lines)
+{
+    InputFile file(path);
+    readLines([&file](char* buffer, std::size_t size) { return file.read(buffer, size); },
+        [&path] { cannotOpen(path); }, limits, lines);
+}
+
+void readTextBytes(
+    std::string_view bytes, const TextFileLimits& limits, std::vector<std::string>& lines)
+{
+    readLines(
+        [&bytes](char* buffer, std::size_t size) {
+            const std::size_t n = bytes.copy(buffer, size);
+            bytes.remove_prefix(n);
+            return std::ptrdiff_t(n);
+        },
+        [] {}, limits, lines);
 }
 
 } // namespace runtime

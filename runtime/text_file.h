@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace runtime {
@@ -13,6 +14,8 @@ namespace runtime {
 // through saveFile (runtime/file_save.h), which says how and when it
 // refuses. Throws FileError "Datei %s kann nicht erstellt werden".
 void writeTextFile(const std::string& path, const std::vector<std::string>& lines);
+// The bytes writeTextFile writes, for a file that is no path.
+std::string textFileBytes(const std::vector<std::string>& lines);
 
 // How much of a file a read takes: at most maxLines lines, and none at all
 // when those lines take more than maxBytes bytes.
@@ -30,5 +33,9 @@ struct TextFileLimits {
 // cannot be opened; nothing changes then. A read error leaves no lines.
 void readTextFile(
     const std::string& path, const TextFileLimits& limits, std::vector<std::string>& lines);
+// The same lines from a file's bytes at hand: those of its first
+// limits.maxBytes + 1 bytes tell as much as the whole file.
+void readTextBytes(
+    std::string_view bytes, const TextFileLimits& limits, std::vector<std::string>& lines);
 
 } // namespace runtime

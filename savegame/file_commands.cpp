@@ -1,9 +1,9 @@
 #include "app/form1.h"
 #include "app/module_state.h"
-#include "runtime/file_exists.h"
 #include "savegame/file_format.h"
 #include "savegame/reader.h"
 #include "savegame/writer.h"
+#include "ui/desktop.h"
 
 #include <filesystem>
 
@@ -30,7 +30,7 @@ void saveThroughDialog(TForm1& form)
     if (!form.SaveDialog1->execute())
         return;
     const std::string fileName = form.SaveDialog1->fileName();
-    if (runtime::fileExists(fileName)
+    if (ui::fileExists(fileName)
         && !ui::confirm("Die Datei " + fileName + " existiert bereits. Überschreiben?"))
         return;
     form.Memo2->saveToFile(fileName);

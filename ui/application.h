@@ -2,6 +2,7 @@
 
 #include "ui/color.h"
 #include "ui/desktop.h"
+#include "ui/desktop_texts.h"
 
 #include <array>
 #include <cstddef>
@@ -24,6 +25,11 @@ public:
     // Without a desktop of its own the application runs headless.
     void setDesktop(Desktop* desktop);
     Desktop& desktop();
+
+    // The desktop's own texts, handed over by the program at start; kept
+    // over resetForTesting.
+    void setTexts(DesktopTexts texts) { texts_ = std::move(texts); }
+    const DesktopTexts& texts() const { return texts_; }
 
     Form* mainForm() const { return mainForm_; }
     void setMainForm(Form* form) { mainForm_ = form; }
@@ -61,6 +67,7 @@ private:
     Desktop* desktop_ = nullptr;
     std::unique_ptr<Desktop> headless_;
     Form* mainForm_ = nullptr;
+    DesktopTexts texts_;
     bool terminated_ = false;
     std::vector<Color> highlightUnlike_;
     Color highlightInstead_;

@@ -1,5 +1,6 @@
 #include "ui/bit_button.h"
 
+#include "ui/application.h"
 #include "ui/form.h"
 
 namespace ui {
@@ -8,7 +9,7 @@ void BitButton::setButtonKind(Kind k)
 {
     kind_ = k;
     if (k == Kind::Close && caption().empty())
-        setCaption("S&chließen");
+        setCaption(Application::instance().texts().closeCaption);
 }
 
 void BitButton::click()

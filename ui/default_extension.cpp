@@ -12,15 +12,11 @@ bool isLetter(unsigned char c)
 
 } // namespace
 
-std::string withDefaultExtension(const std::string& name, const std::string& extension)
+std::string withDefaultExtension(
+    const std::string& name, const std::string& extension, PathStyle style)
 {
-#ifdef _WIN32
-    // Windows names end their folders with either slash, and a drive with a
-    // colon.
-    const std::size_t slash = name.find_last_of("/\\:");
-#else
-    const std::size_t slash = name.rfind('/');
-#endif
+    const std::size_t slash
+        = style == PathStyle::Windows ? name.find_last_of("/\\:") : name.rfind('/');
     const std::size_t base = slash == std::string::npos ? 0 : slash + 1;
     if (extension.empty() || base == name.size())
         return name;

@@ -29,12 +29,13 @@ public:
     void setFileName(std::string f) { fileName_ = std::move(f); }
     // The folder it opens in; when empty, that of its file name, else the
     // one the desktop's last dialog of this run was left in, at first the
-    // working folder.
+    // working folder (ui::fileDialogStart).
     const std::string& initialDir() const { return initialDir_; }
     void setInitialDir(std::string d) { initialDir_ = std::move(d); }
 
-    // True with fileName() set to the chosen full path, completed with the
-    // default extension; false when cancelled.
+    // True with fileName() set to the chosen full path (on a desktop without
+    // paths, the name its files are kept under), completed with the default
+    // extension (ui::chosenFileName); false when cancelled.
     bool execute();
 
 private:
@@ -61,8 +62,8 @@ public:
     }
 };
 
-// The standard question box, "Bestätigung" with "&Ja" and "&Nein"; true only
-// for Yes.
+// The standard question box (ui::questionBox) with the application's texts;
+// true only for Yes.
 bool confirm(const std::string& text);
 
 } // namespace ui

@@ -1,6 +1,7 @@
 #include "ui/memo.h"
 
 #include "runtime/text_file.h"
+#include "ui/application.h"
 
 namespace ui {
 
@@ -24,14 +25,25 @@ const std::string& Memo::line(std::size_t i) const
     return i < lines_.size() ? lines_[i] : empty;
 }
 
+// A desktop without paths keeps the files its dialogs handed out; the
+// encoding and the line rules are the run-time library's either way.
 void Memo::saveToFile(const std::string& path) const
 {
-    runtime::writeTextFile(path, lines_);
+    if (FileBytes* files = Application::instance().desktop().fileBytes())
+        files->write(path, runtime::textFileBytes(lines_));
+    else
+        runtime::writeTextFile(path, lines_);
 }
 
 void Memo::loadFromFile(const std::string& path, const runtime::TextFileLimits& limits)
 {
-    runtime::readTextFile(path, limits, lines_);
+    if (FileBytes* files = Application::instance().desktop().fileBytes()) {
+        const std::size_t more = limits.maxBytes + 1;
+        runtime::readTextBytes(
+            files->read(path, more < limits.maxBytes ? limits.maxBytes : more), limits, lines_);
+    } else {
+        runtime::readTextFile(path, limits, lines_);
+    }
     notify(Property::Lines);
 }
 

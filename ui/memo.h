@@ -27,8 +27,10 @@ public:
     const std::string& line(std::size_t i) const;
 
     // Writes every line followed by CR LF as Windows-1252 text, as the file's
-    // whole content; a failed save leaves the old content as it was. Throws
-    // FileError "Datei %s kann nicht erstellt werden".
+    // whole content; a failed save leaves the old content as it was. On a
+    // desktop without paths `path` is a name its files are kept under
+    // (Desktop::fileBytes). Throws FileError "Datei %s kann nicht erstellt
+    // werden".
     void saveToFile(const std::string& path) const;
     // Replaces the lines with the file's (CR LF, LF or CR end a line), read
     // within the limits (runtime/text_file.h): too many bytes leave the memo

@@ -6,6 +6,7 @@
 // whoever runs them. The offscreen screen is a large one, so that the window
 // fits at the layout's own size even on a desktop scaled by 2; a window made
 // smaller to fit a small screen is tested on purpose.
+#include "app/desktop_texts.h"
 #include "board/colors.h"
 #include "tests/qt/qt_fixture.h"
 #include "ui/application.h"
@@ -74,6 +75,8 @@ int main(int argc, char** argv)
     if (!screenDir.isValid() || !useLargeOffscreenScreen(screenDir.path()))
         return 1;
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(configHome->path()));
+    // The program's own texts, as its entry hands them over.
+    ui::Application::instance().setTexts(germanDesktopTexts());
     if (argc > 1 && qstrcmp(argv[1], "--render-scaled") == 0)
         return renderScaledWindow(argc, argv);
     testing::InitGoogleTest(&argc, argv);

@@ -1,5 +1,6 @@
 #include "tests/support/game_fixture.h"
 
+#include "app/desktop_texts.h"
 #include "app/module_state.h"
 #include "runtime/random.h"
 #include "ui/application.h"
@@ -12,6 +13,8 @@ void GameFixture::SetUp()
     resetModuleState();
     ui::Application& app = ui::Application::instance();
     app.resetForTesting();
+    // The program's own texts, as its entry hands them over.
+    app.setTexts(germanDesktopTexts());
     app.setDesktop(&desktop);
     form = std::make_unique<TForm1>();
     app.setMainForm(form.get());

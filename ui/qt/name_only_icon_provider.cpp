@@ -1,5 +1,7 @@
 #include "ui/qt/name_only_icon_provider.h"
 
+#include "ui/qt/style.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -8,7 +10,12 @@
 
 namespace ui::qt {
 
-NameOnlyIconProvider::NameOnlyIconProvider()
+NameOnlyIconProvider::NameOnlyIconProvider(const ui::DesktopTexts& texts)
+    : driveType_(toQString(texts.driveType))
+    , folderType_(toQString(texts.folderType))
+    , fileType_(toQString(texts.fileType))
+    , linkType_(toQString(texts.linkType))
+    , specialType_(toQString(texts.specialFileType))
 {
     QStyle* style = QApplication::style();
     folder_ = style->standardIcon(QStyle::SP_DirIcon);
@@ -53,21 +60,21 @@ QIcon NameOnlyIconProvider::icon(const QFileInfo& info) const
 QString NameOnlyIconProvider::type(const QFileInfo& info) const
 {
     if (info.isRoot())
-        return QStringLiteral("Laufwerk");
+        return driveType_;
     if (info.isDir())
-        return QStringLiteral("Verzeichnis");
+        return folderType_;
     if (info.isFile()) {
         // The name only: never the content.
         const QMimeType mime
             = QMimeDatabase().mimeTypeForFile(info.fileName(), QMimeDatabase::MatchExtension);
         if (mime.isDefault() || mime.comment().isEmpty())
-            return QStringLiteral("Datei");
+            return fileType_;
         return mime.comment();
     }
     if (info.isSymLink())
-        return QStringLiteral("Verknüpfung");
+        return linkType_;
     // Devices, FIFOs and sockets.
-    return QStringLiteral("Sonderdatei");
+    return specialType_;
 }
 
 } // namespace ui::qt

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "ui/desktop_texts.h"
+
 #include <QAbstractFileIconProvider>
 #include <QIcon>
+#include <QString>
 
 namespace ui::qt {
 
@@ -11,7 +14,8 @@ namespace ui::qt {
 class NameOnlyIconProvider : public QAbstractFileIconProvider {
 public:
     // Made on the user-interface thread; Qt asks it from its own threads.
-    NameOnlyIconProvider();
+    // The types it names without a name's help are the texts'.
+    explicit NameOnlyIconProvider(const ui::DesktopTexts& texts);
 
     QIcon icon(IconType type) const override;
     QIcon icon(const QFileInfo& info) const override;
@@ -19,6 +23,7 @@ public:
 
 private:
     QIcon folder_, file_, drive_, computer_, desktop_, trash_, network_;
+    QString driveType_, folderType_, fileType_, linkType_, specialType_;
 };
 
 } // namespace ui::qt

@@ -1,10 +1,10 @@
 #include "ui/qt/qt_desktop.h"
 
 #include "ui/application.h"
-#include "ui/file_dialog.h"
+#include "ui/desktop_texts.h"
 #include "ui/form.h"
 #include "ui/qt/accessibility.h"
-#include "ui/qt/german_file_details.h"
+#include "ui/qt/file_details.h"
 #include "ui/qt/name_only_icon_provider.h"
 #include "ui/qt/realise.h"
 #include "ui/qt/style.h"
@@ -81,15 +81,14 @@ std::string noDesktopMessage;
 
 std::string noDesktopMessageFor(const std::string& name)
 {
-    return (name.empty() ? std::string("Das Programm") : name)
-        + " braucht eine grafische Oberfläche, aber es ist keine erreichbar.";
+    const ui::DesktopTexts& texts = ui::Application::instance().texts();
+    return ui::withArgument(texts.noDesktop, name.empty() ? texts.anyProgram : name);
 }
 
 std::string noWaylandPluginMessageFor(const std::string& name)
 {
-    return (name.empty() ? std::string("Das Programm") : name)
-        + " findet eine Wayland-Oberfläche, aber Qts Wayland-Modul fehlt; es lässt sich mit"
-          " \"sudo apt install qt6-wayland\" installieren.";
+    const ui::DesktopTexts& texts = ui::Application::instance().texts();
+    return ui::withArgument(texts.noWaylandPlugin, name.empty() ? texts.anyProgram : name);
 }
 std::string noWaylandPluginMessage;
 
@@ -147,7 +146,7 @@ const std::string& cannotConnectMessage()
 
 // While Qt connects to the desktop, its messages are held back: when no
 // desktop can be reached, Qt names its plugins, suggests a reinstall and
-// aborts, and the player should read one German line instead.
+// aborts, and the player should read one line of the program's own instead.
 struct HeldMessage {
     QtMsgType type;
     QByteArray category;
@@ -202,11 +201,14 @@ int widestName(const QFileDialog& box, const QFontMetrics& metrics, const QStrin
 }
 
 // Qt sizes the list's columns for English texts ("10/29/81 02:02PM"), and
-// "Einfaches Textdokument" or "1.023,98 KiB" would be cut short. The columns
-// get room for the texts they show: the names in the folder, and the longest
-// German sizes, types and dates; the dialog gets room for the columns.
-void fitToShownTexts(QFileDialog& box, const QStringList& patterns, const QString& typed)
+// a longer type or a German size ("1.023,98 KiB") would be cut short. The
+// columns get room for the texts they show: the names in the folder, and the
+// longest sizes, types and dates of the texts' language; the dialog gets
+// room for the columns.
+void fitToShownTexts(
+    QFileDialog& box, const FileDetails& details, const QStringList& patterns, const QString& typed)
 {
+    const ui::DesktopTexts& texts = ui::Application::instance().texts();
     auto* list = box.findChild<QTreeView*>(QStringLiteral("treeView"));
     if (!list)
         return;
@@ -214,17 +216,16 @@ void fitToShownTexts(QFileDialog& box, const QStringList& patterns, const QStrin
     // Room for the icon, the cell's margins and the sort arrow.
     const int padding = metrics.height() + 2 * list->style()->pixelMetric(QStyle::PM_HeaderMargin)
         + list->style()->pixelMetric(QStyle::PM_HeaderMarkSize);
-    const QString type = QStringLiteral("Einfaches Textdokument");
+    const QString type = toQString(texts.widestType);
     // A name column never narrower than the type's, nor so wide that the
     // other columns leave the dialog.
     const int name = std::clamp(widestName(box, metrics, patterns, typed),
         metrics.horizontalAdvance(type), 60 * metrics.averageCharWidth());
     const int widest[] = {
         name,
-        metrics.horizontalAdvance(GermanFileDetails::sizeText(1023 * 1024 + 1000)),
+        metrics.horizontalAdvance(details.sizeText(1023 * 1024 + 1000)),
         metrics.horizontalAdvance(type),
-        metrics.horizontalAdvance(
-            GermanFileDetails::dateText(QDateTime(QDate(2026, 12, 22), QTime(20, 48)))),
+        metrics.horizontalAdvance(details.dateText(QDateTime(QDate(2026, 12, 22), QTime(20, 48)))),
     };
     QHeaderView* header = list->header();
     int columns = 0;
@@ -234,7 +235,7 @@ void fitToShownTexts(QFileDialog& box, const QStringList& patterns, const QStrin
         columns += width;
     }
     // The list shares the dialog's width with the side bar of places.
-    int beside = metrics.horizontalAdvance(QStringLiteral("Dateisystem")) + 4 * padding;
+    int beside = metrics.horizontalAdvance(toQString(texts.widestPlace)) + 4 * padding;
     if (auto* sidebar = box.findChild<QWidget*>(QStringLiteral("sidebar")))
         beside = std::max(beside, sidebar->sizeHint().width());
     const QSize wanted(columns + beside + 4 * padding, metrics.height() * 30);
@@ -257,11 +258,13 @@ QtDesktop::QtDesktop(int& argc, char** argv, const Identity& identity)
     // Costs nothing until a screen reader asks.
     installAccessibility();
 
-    // The player reads German, whatever the system's language.
-    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    // The player reads the texts' language, whatever the system's.
+    const QLocale language(toQString(ui::Application::instance().texts().locale));
+    QLocale::setDefault(language);
     translator_ = std::make_unique<QTranslator>();
     translationsLoaded_ = translator_->load(
-        QStringLiteral("qtbase_de"), QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+        QStringLiteral("qtbase_") + language.name().section(QLatin1Char('_'), 0, 0),
+        QLibraryInfo::path(QLibraryInfo::TranslationsPath));
     if (translationsLoaded_)
         QCoreApplication::installTranslator(translator_.get());
     setIdentity(identity);
@@ -309,15 +312,16 @@ QWidget* QtDesktop::dialogParent() const
     return QApplication::activeWindow();
 }
 
-bool QtDesktop::runFileDialog(ui::FileDialog& dialog)
+ui::FileDialogOutcome QtDesktop::showFileDialog(const ui::FileDialogRequest& request)
 {
+    const ui::DesktopTexts& texts = ui::Application::instance().texts();
     // Declared before the dialog: its model asks the provider from a thread
     // of its own until the dialog is gone.
-    NameOnlyIconProvider icons;
+    NameOnlyIconProvider icons(texts);
     // Qt's own dialog, so that it looks and behaves the same everywhere and
-    // speaks German with Qt's translations. Title and folder are the
-    // standard ones.
+    // speaks the texts' language with Qt's translations.
     QFileDialog box(dialogParent());
+    box.setWindowTitle(toQString(request.title));
     box.setOption(QFileDialog::DontUseNativeDialog);
     // The save commands ask before overwriting, not the dialog.
     box.setOption(QFileDialog::DontConfirmOverwrite);
@@ -326,69 +330,60 @@ bool QtDesktop::runFileDialog(ui::FileDialog& dialog)
     box.setOption(QFileDialog::DontResolveSymlinks);
     box.setIconProvider(&icons);
     box.setOption(QFileDialog::DontUseCustomDirectoryIcons);
-    box.setProxyModel(new GermanFileDetails(&box));
-    // "Textdateien", as the filter is named; it still takes *.txt in any case.
+    auto* details = new FileDetails(texts, &box);
+    box.setProxyModel(details);
+    // Named as the filter is; it still takes its pattern in any case.
     box.setOption(QFileDialog::HideNameFilterDetails);
-    box.setNameFilter(toNameFilters(dialog.filter()));
-    box.setDefaultSuffix(toQString(dialog.defaultExt()));
-    if (dialog.mode() == ui::FileDialog::Mode::Open) {
-        // The name of a file that does not exist is let through too; opening
-        // it reports the error.
-        box.setFileMode(QFileDialog::AnyFile);
-        box.setAcceptMode(QFileDialog::AcceptOpen);
-    } else {
-        box.setFileMode(QFileDialog::AnyFile);
-        box.setAcceptMode(QFileDialog::AcceptSave);
-    }
-    // In the folder asked for, else in that of the name it offers again,
-    // else in the one last used in this run, else in the working folder.
-    const QFileInfo offered(toQString(dialog.fileName()));
-    QString folder = toQString(dialog.initialDir());
-    if (folder.isEmpty() && !dialog.fileName().empty() && offered.isAbsolute())
-        folder = offered.absolutePath();
-    if (folder.isEmpty())
-        folder = !lastFolder_.isEmpty() ? lastFolder_ : QDir::currentPath();
-    box.setDirectory(folder);
-    if (!dialog.fileName().empty())
-        box.selectFile(QDir(offered.absolutePath()) == QDir(folder) ? offered.absoluteFilePath()
-                                                                    : offered.fileName());
-    fitToShownTexts(
-        box, filterPatterns(dialog.filter()), QFileInfo(toQString(dialog.fileName())).fileName());
-    const bool accepted = box.exec() == QDialog::Accepted;
+    box.setNameFilter(toNameFilters(request.filter));
+    // Qt completes a name without any dot, which is the first step of the
+    // layer's own completion (ui::chosenFileName).
+    box.setDefaultSuffix(toQString(request.defaultExt));
+    // The name of a file that does not exist is let through too; opening it
+    // reports the error.
+    box.setFileMode(QFileDialog::AnyFile);
+    box.setAcceptMode(request.open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+    box.setDirectory(toQString(request.folder));
+    if (!request.offeredName.empty())
+        box.selectFile(QDir(toQString(request.folder)).filePath(toQString(request.offeredName)));
+    fitToShownTexts(box, *details, filterPatterns(request.filter), toQString(request.offeredName));
+    ui::FileDialogOutcome outcome;
+    outcome.accepted = box.exec() == QDialog::Accepted;
     // Where the player went, even to cancel there.
-    lastFolder_ = box.directory().absolutePath();
-    if (!accepted)
-        return false;
+    outcome.leftIn = box.directory().absolutePath().toStdString();
     const QStringList chosen = box.selectedFiles();
-    if (chosen.isEmpty() || chosen.first().isEmpty())
-        return false;
-    dialog.setFileName(chosen.first().toStdString());
-    lastFolder_ = QFileInfo(chosen.first()).absolutePath();
-    return true;
+    if (outcome.accepted && !chosen.isEmpty())
+        outcome.chosen = chosen.first().toStdString();
+    return outcome;
 }
 
-bool QtDesktop::confirm(const std::string& text)
+std::size_t QtDesktop::showBox(const ui::BoxDescription& description)
 {
-    QMessageBox box(QMessageBox::Question, QStringLiteral("Bestätigung"), toQString(text),
-        QMessageBox::Yes | QMessageBox::No, dialogParent());
+    QMessageBox box(dialogParent());
+    box.setWindowTitle(toQString(description.title));
+    box.setText(toQString(description.text));
+    box.setIcon(
+        description.icon == ui::BoxIcon::Question ? QMessageBox::Question : QMessageBox::Critical);
     // A file name is shown as it is, never read as markup.
     box.setTextFormat(Qt::PlainText);
-    QAbstractButton* yes = box.button(QMessageBox::Yes);
-    QAbstractButton* no = box.button(QMessageBox::No);
-    yes->setText(QStringLiteral("&Ja"));
-    no->setText(QStringLiteral("&Nein"));
-    box.setDefaultButton(static_cast<QPushButton*>(yes));
-    box.setEscapeButton(no);
+    std::vector<QPushButton*> buttons;
+    for (std::size_t i = 0; i < description.buttons.size(); ++i) {
+        // Roles only place the buttons as the desktop's style does; the
+        // answer is the button itself.
+        const QMessageBox::ButtonRole role = description.buttons.size() == 1
+            ? QMessageBox::AcceptRole
+            : i == description.cancelButton ? QMessageBox::NoRole
+                                            : QMessageBox::YesRole;
+        buttons.push_back(box.addButton(toQString(description.buttons[i].caption), role));
+    }
+    if (description.defaultButton < buttons.size())
+        box.setDefaultButton(buttons[description.defaultButton]);
+    if (description.cancelButton < buttons.size())
+        box.setEscapeButton(buttons[description.cancelButton]);
     box.exec();
-    return box.clickedButton() == yes;
-}
-
-void QtDesktop::showError(const std::string& text)
-{
-    QMessageBox box(QMessageBox::Critical, QStringLiteral("Fehler"), toQString(text),
-        QMessageBox::Ok, dialogParent());
-    box.setTextFormat(Qt::PlainText);
-    box.exec();
+    for (std::size_t i = 0; i < buttons.size(); ++i)
+        if (box.clickedButton() == buttons[i])
+            return i;
+    return description.cancelButton;
 }
 
 void QtDesktop::runEventLoop(ui::Form& mainForm)

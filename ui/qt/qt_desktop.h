@@ -13,7 +13,9 @@ class QWidget;
 namespace ui::qt {
 
 // The real desktop: Qt's application object, its event loop, and Qt's own
-// dialogs and boxes in German.
+// dialogs and boxes showing what the component layer decided, in the
+// language of the application's texts (ui::Application::texts, which must be
+// set before the desktop is made).
 class QtDesktop : public ui::Desktop {
 public:
     // How the desktop knows the program and its windows: the name it says it
@@ -34,11 +36,12 @@ public:
     QtDesktop(int& argc, char** argv, const Identity& identity = {});
     ~QtDesktop() override;
 
-    bool runFileDialog(ui::FileDialog& dialog) override;
-    bool confirm(const std::string& text) override;
-    void showError(const std::string& text) override;
     void runEventLoop(ui::Form& mainForm) override;
     void quit() override;
+
+protected:
+    ui::FileDialogOutcome showFileDialog(const ui::FileDialogRequest& request) override;
+    std::size_t showBox(const ui::BoxDescription& box) override;
 
 private:
     void setIdentity(const Identity& identity);
@@ -47,9 +50,6 @@ private:
     std::unique_ptr<QApplication> app_;
     std::unique_ptr<QTranslator> translator_;
     bool translationsLoaded_ = false;
-    // The folder of the file last chosen in any dialog, or where the last
-    // one was cancelled; kept for this run only.
-    QString lastFolder_;
 };
 
 } // namespace ui::qt

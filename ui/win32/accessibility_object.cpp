@@ -186,7 +186,7 @@ public:
         FormAccessibility::Tree::Target t;
         if (HRESULT hr = target(child, t); hr != S_OK)
             return hr;
-        return giveText(clickable(t) ? "Drücken" : "", out);
+        return giveText(clickable(t) ? ui::Application::instance().texts().pressAction : "", out);
     }
 
     HRESULT STDMETHODCALLTYPE get_accFocus(VARIANT* out) override

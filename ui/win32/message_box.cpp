@@ -1,19 +1,27 @@
 #include "ui/win32/message_box.h"
 
 #include "ui/win32/style.h"
+#include "ui/win32/text.h"
 
 #include <algorithm>
 #include <cstring>
+#include <string>
+#include <vector>
 
 namespace ui::win32 {
 
 namespace {
 
+// The buttons' control ids, clear of IDOK and IDCANCEL, which the dialog
+// manager sends for Return and Escape.
+constexpr int kFirstButtonId = 100;
+
 struct Box {
-    const std::wstring* text;
+    std::wstring text;
     LPCWSTR icon;
-    const std::vector<BoxButton>* buttons;
-    int cancelId;
+    std::vector<std::wstring> buttons;
+    std::size_t defaultButton;
+    std::size_t cancelButton;
     HFONT font = nullptr;
 };
 
@@ -60,15 +68,15 @@ void layOut(HWND dialog, Box& box)
     const int margin = px(12);
     const int iconSize = GetSystemMetrics(SM_CXICON) * int(dpi) / 96;
     const int maxText = std::max(px(200), int(work.right - work.left) * 3 / 4 - iconSize);
-    const SIZE text = textSize(dc, *box.text, maxText);
+    const SIZE text = textSize(dc, box.text, maxText);
 
     int buttonWidth = px(75);
-    for (const BoxButton& b : *box.buttons)
-        buttonWidth = std::max(buttonWidth, int(textSize(dc, b.text, 1000).cx) + px(24));
+    for (const std::wstring& caption : box.buttons)
+        buttonWidth = std::max(buttonWidth, int(textSize(dc, caption, 1000).cx) + px(24));
     const int buttonHeight = px(23);
     const int gap = px(8);
     const int buttonsWidth
-        = int(box.buttons->size()) * buttonWidth + int(box.buttons->size() - 1) * gap;
+        = int(box.buttons.size()) * buttonWidth + int(box.buttons.size() - 1) * gap;
     SelectObject(dc, old);
     ReleaseDC(dialog, dc);
 
@@ -81,23 +89,23 @@ void layOut(HWND dialog, Box& box)
     HWND icon = CreateWindowExW(0, L"STATIC", nullptr, WS_CHILD | WS_VISIBLE | SS_ICON, margin,
         margin, iconSize, iconSize, dialog, nullptr, instance, nullptr);
     SendMessageW(icon, STM_SETICON, WPARAM(LoadIconW(nullptr, box.icon)), 0);
-    HWND label = CreateWindowExW(0, L"STATIC", box.text->c_str(),
+    HWND label = CreateWindowExW(0, L"STATIC", box.text.c_str(),
         WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX | SS_EDITCONTROL, textLeft,
         margin + (top - int(text.cy)) / 2, int(text.cx), int(text.cy), dialog, nullptr, instance,
         nullptr);
     SendMessageW(label, WM_SETFONT, WPARAM(box.font), FALSE);
     int x = clientWidth - margin - buttonsWidth;
-    bool first = true;
-    for (const BoxButton& b : *box.buttons) {
-        HWND button = CreateWindowExW(0, L"BUTTON", b.text.c_str(),
-            WS_CHILD | WS_VISIBLE | WS_TABSTOP | (first ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON), x,
+    for (std::size_t i = 0; i < box.buttons.size(); ++i) {
+        const bool isDefault = i == box.defaultButton;
+        const int id = kFirstButtonId + int(i);
+        HWND button = CreateWindowExW(0, L"BUTTON", box.buttons[i].c_str(),
+            WS_CHILD | WS_VISIBLE | WS_TABSTOP | (isDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON), x,
             clientHeight - margin - buttonHeight, buttonWidth, buttonHeight, dialog,
-            reinterpret_cast<HMENU>(static_cast<INT_PTR>(b.id)), instance, nullptr);
+            reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr);
         SendMessageW(button, WM_SETFONT, WPARAM(box.font), FALSE);
-        if (first)
-            SendMessageW(dialog, DM_SETDEFID, WPARAM(b.id), 0);
+        if (isDefault)
+            SendMessageW(dialog, DM_SETDEFID, WPARAM(id), 0);
         x += buttonWidth + gap;
-        first = false;
     }
 
     // Centred over its owner, inside the free area.
@@ -114,7 +122,7 @@ void layOut(HWND dialog, Box& box)
     left = std::clamp(left, int(work.left), std::max(int(work.left), int(work.right) - w));
     topEdge = std::clamp(topEdge, int(work.top), std::max(int(work.top), int(work.bottom) - h));
     SetWindowPos(dialog, nullptr, left, topEdge, w, h, SWP_NOZORDER | SWP_NOACTIVATE);
-    if (HWND def = GetDlgItem(dialog, box.buttons->front().id))
+    if (HWND def = GetDlgItem(dialog, kFirstButtonId + int(box.defaultButton)))
         SetFocus(def);
 }
 
@@ -132,18 +140,22 @@ INT_PTR CALLBACK boxProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam)
         if (!box || HIWORD(wParam) != BN_CLICKED)
             return FALSE;
         if (LOWORD(wParam) == IDCANCEL) {
-            EndDialog(dialog, box->cancelId);
+            EndDialog(dialog, kFirstButtonId + INT_PTR(box->cancelButton));
             return TRUE;
         }
-        for (const BoxButton& b : *box->buttons)
-            if (b.id == LOWORD(wParam)) {
-                EndDialog(dialog, b.id);
-                return TRUE;
-            }
+        if (LOWORD(wParam) == IDOK) {
+            EndDialog(dialog, kFirstButtonId + INT_PTR(box->defaultButton));
+            return TRUE;
+        }
+        if (LOWORD(wParam) >= kFirstButtonId
+            && std::size_t(LOWORD(wParam) - kFirstButtonId) < box->buttons.size()) {
+            EndDialog(dialog, LOWORD(wParam));
+            return TRUE;
+        }
         return FALSE;
     case WM_CLOSE:
         if (box)
-            EndDialog(dialog, box->cancelId);
+            EndDialog(dialog, kFirstButtonId + INT_PTR(box->cancelButton));
         return TRUE;
     case WM_DESTROY:
         if (box && box->font)
@@ -156,11 +168,17 @@ INT_PTR CALLBACK boxProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam)
 
 } // namespace
 
-int showBox(HWND owner, const std::wstring& title, const std::wstring& text, LPCWSTR icon,
-    const std::vector<BoxButton>& buttons, int cancelId)
+std::size_t showBox(HWND owner, const ui::BoxDescription& description)
 {
-    if (buttons.empty())
-        return cancelId;
+    if (description.buttons.empty())
+        return description.cancelButton;
+    const std::wstring title = toWide(description.title);
+    Box box { toWide(description.text),
+        description.icon == ui::BoxIcon::Question ? IDI_QUESTION : IDI_ERROR, {},
+        std::min(description.defaultButton, description.buttons.size() - 1),
+        std::min(description.cancelButton, description.buttons.size() - 1) };
+    for (const ui::BoxButton& b : description.buttons)
+        box.buttons.push_back(toWide(b.caption));
     // A template without controls: the box makes them once it knows its
     // monitor's resolution.
     std::vector<WORD> data(sizeof(DLGTEMPLATE) / sizeof(WORD) + 3 + title.size() + 1, 0);
@@ -171,10 +189,11 @@ int showBox(HWND owner, const std::wstring& title, const std::wstring& text, LPC
     after[0] = 0; // no menu
     after[1] = 0; // the dialog class
     std::memcpy(after + 2, title.c_str(), (title.size() + 1) * sizeof(wchar_t));
-    Box box { &text, icon, &buttons, cancelId };
     const INT_PTR answer = DialogBoxIndirectParamW(
         GetModuleHandleW(nullptr), tmpl, owner, boxProc, reinterpret_cast<LPARAM>(&box));
-    return answer <= 0 ? cancelId : int(answer);
+    if (answer < kFirstButtonId || answer >= kFirstButtonId + INT_PTR(box.buttons.size()))
+        return box.cancelButton;
+    return std::size_t(answer - kFirstButtonId);
 }
 
 } // namespace ui::win32

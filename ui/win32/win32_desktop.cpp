@@ -8,6 +8,7 @@
 #include "ui/win32/style.h"
 #include "ui/win32/text.h"
 
+#include <algorithm>
 #include <commctrl.h>
 #include <commdlg.h>
 #include <vector>
@@ -46,19 +47,6 @@ std::wstring toFilter(const std::string& filter)
     return out;
 }
 
-// The folder of an absolute path, without its last backslash; empty for a
-// bare or relative name.
-std::wstring folderOf(const std::wstring& path)
-{
-    const bool drive = path.size() > 2 && path[1] == L':' && (path[2] == L'\\' || path[2] == L'/');
-    const bool share = path.size() > 1 && (path[0] == L'\\' || path[0] == L'/')
-        && (path[1] == L'\\' || path[1] == L'/');
-    if (!drive && !share)
-        return {};
-    const std::size_t slash = path.find_last_of(L"\\/");
-    return path.substr(0, slash == 2 ? 3 : slash);
-}
-
 // The common dialogs' library, loaded with the first file dialog: with what
 // it draws in, it would take a noticeable part of every start under Wine.
 using FileDialogFunction = BOOL(WINAPI*)(LPOPENFILENAMEW);
@@ -71,13 +59,6 @@ FileDialogFunction fileDialogFunction(bool open)
         return nullptr;
     return reinterpret_cast<FileDialogFunction>(reinterpret_cast<void*>(
         GetProcAddress(library, open ? "GetOpenFileNameW" : "GetSaveFileNameW")));
-}
-
-std::wstring workingFolder()
-{
-    std::wstring path(GetCurrentDirectoryW(0, nullptr), L'\0');
-    path.resize(GetCurrentDirectoryW(DWORD(path.size()), path.data()));
-    return path;
 }
 
 } // namespace
@@ -102,28 +83,15 @@ HWND Win32Desktop::owner() const
     return GetActiveWindow();
 }
 
-bool Win32Desktop::runFileDialog(ui::FileDialog& dialog)
+ui::FileDialogOutcome Win32Desktop::showFileDialog(const ui::FileDialogRequest& request)
 {
     showChangesNow();
-    const bool open = dialog.mode() == ui::FileDialog::Mode::Open;
-    // In the folder asked for, else in that of the name it offers again,
-    // else in the one last used in this run, else in the working folder;
-    // never in one the system remembers from earlier runs.
-    const std::wstring offered = toWide(dialog.fileName());
-    std::wstring folder = toWide(dialog.initialDir());
-    if (folder.empty())
-        folder = folderOf(offered);
-    if (folder.empty())
-        folder = !lastFolder_.empty() ? lastFolder_ : workingFolder();
-    // A full name would take the dialog to its own folder instead.
-    std::wstring buffer = offered;
-    if (!folderOf(offered).empty())
-        buffer = offered.substr(offered.find_last_of(L"\\/") + 1);
+    // Never in a folder the system remembers from earlier runs.
+    const std::wstring folder = toWide(request.folder);
+    std::wstring buffer = toWide(request.offeredName);
     buffer.resize(std::max<std::size_t>(buffer.size() + 1, 32768), L'\0');
-    const std::wstring filter = toFilter(dialog.filter());
-    // A typed name without an extension gets it inside the dialog, as on
-    // Linux, so "spiel" opens "spiel.txt" even where "spiel" exists.
-    const std::wstring extension = toWide(dialog.defaultExt());
+    const std::wstring filter = toFilter(request.filter);
+    const std::wstring title = toWide(request.title);
     OPENFILENAMEW box {};
     box.lStructSize = sizeof box;
     box.hwndOwner = owner();
@@ -132,39 +100,29 @@ bool Win32Desktop::runFileDialog(ui::FileDialog& dialog)
     box.lpstrFile = buffer.data();
     box.nMaxFile = DWORD(buffer.size());
     box.lpstrInitialDir = folder.c_str();
-    box.lpstrDefExt = extension.empty() ? nullptr : extension.c_str();
-    box.lpstrTitle = open ? L"Öffnen" : L"Speichern unter";
+    box.lpstrTitle = title.c_str();
     // The name of a file that does not exist passes, and so does one that
     // does: opening reports the error, and the save commands ask before
-    // they overwrite. The extension is completed as everywhere else.
+    // they overwrite. The extension is completed by the layer's rule, not
+    // by lpstrDefExt, whose idea of an extension differs (a space ends it).
     // The game keeps no settings: no entry among the desktop's recent files.
     box.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_ENABLESIZING | OFN_NOCHANGEDIR
         | OFN_DONTADDTORECENT;
-    const FileDialogFunction run = fileDialogFunction(open);
+    ui::FileDialogOutcome outcome;
+    const FileDialogFunction run = fileDialogFunction(request.open);
+    // The folder a cancelled dialog was left in is not told; the layer then
+    // takes the one it opened in.
     if (!run || !run(&box))
-        return false;
-    const std::string name = toUtf8(buffer.c_str());
-    if (name.empty())
-        return false;
-    dialog.setFileName(name);
-    if (std::wstring chosenFolder = folderOf(buffer.c_str()); !chosenFolder.empty())
-        lastFolder_ = std::move(chosenFolder);
-    return true;
+        return outcome;
+    outcome.chosen = ui::dialogCompletion(toUtf8(buffer.c_str()), request.defaultExt);
+    outcome.accepted = !outcome.chosen.empty();
+    return outcome;
 }
 
-bool Win32Desktop::confirm(const std::string& text)
+std::size_t Win32Desktop::showBox(const ui::BoxDescription& description)
 {
     showChangesNow();
-    // Yes is the default (Return), No the cancel (Escape, the close box).
-    return showBox(owner(), L"Bestätigung", toWide(text), IDI_QUESTION,
-               { { IDYES, L"&Ja" }, { IDNO, L"&Nein" } }, IDNO)
-        == IDYES;
-}
-
-void Win32Desktop::showError(const std::string& text)
-{
-    showChangesNow();
-    showBox(owner(), L"Fehler", toWide(text), IDI_ERROR, { { IDOK, L"OK" } }, IDOK);
+    return ui::win32::showBox(owner(), description);
 }
 
 void Win32Desktop::runEventLoop(ui::Form& mainForm)

@@ -8,7 +8,8 @@
 namespace ui::win32 {
 
 // The real desktop on Windows: the message loop, the common file dialogs,
-// and boxes in German whatever the system's language.
+// and boxes of our own in the application's language whatever the system's,
+// each showing what the component layer decided.
 class Win32Desktop : public ui::Desktop {
 public:
     // What the program brings: its window icon, and the folder beside the
@@ -20,18 +21,17 @@ public:
     explicit Win32Desktop(const Identity& identity);
     ~Win32Desktop() override;
 
-    bool runFileDialog(ui::FileDialog& dialog) override;
-    bool confirm(const std::string& text) override;
-    void showError(const std::string& text) override;
     void runEventLoop(ui::Form& mainForm) override;
     void quit() override;
+
+protected:
+    ui::FileDialogOutcome showFileDialog(const ui::FileDialogRequest& request) override;
+    std::size_t showBox(const ui::BoxDescription& box) override;
 
 private:
     HWND owner() const;
 
     Identity identity_;
-    // The folder of the file last chosen in a dialog of this run.
-    std::wstring lastFolder_;
     bool quit_ = false;
 };
 

@@ -4,7 +4,9 @@
 // Keys: Space on the form starts the game, Tab goes to the board and back,
 // the arrow keys move the board's cursor and Space shoots.
 
+#include "app/desktop_texts.h"
 #include "app/form1.h"
+#include "ui/application.h"
 #include "ui/cell_grid.h"
 #include "ui/win32/accessibility.h"
 
@@ -153,6 +155,8 @@ LRESULT CALLBACK boardProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 
 int main()
 {
+    // The program's own texts, as its entry hands them over.
+    ui::Application::instance().setTexts(germanDesktopTexts());
     TForm1 game;
     form = &game;
     attachPeers(game);

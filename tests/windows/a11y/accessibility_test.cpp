@@ -2,7 +2,9 @@
 // at its place: ids, navigation, hit tests and the tree's end. The other
 // process's view is screen_reader_wine.py's.
 
+#include "app/desktop_texts.h"
 #include "app/form1.h"
+#include "ui/application.h"
 #include "ui/cell_grid.h"
 #include "ui/win32/accessibility.h"
 
@@ -13,6 +15,13 @@
 #include <vector>
 
 namespace {
+
+// The program's own texts, as its entry hands them over, before any window
+// of the tests is made.
+const bool textsHandedOver = [] {
+    ui::Application::instance().setTexts(germanDesktopTexts());
+    return true;
+}();
 
 const IID kIAccessible
     = { 0x618736e0, 0x3c3d, 0x11cf, { 0x81, 0x0c, 0x00, 0xaa, 0x00, 0x38, 0x9b, 0x71 } };

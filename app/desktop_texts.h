@@ -1,0 +1,34 @@
+#pragma once
+
+#include "ui/desktop_texts.h"
+
+// The desktop's own texts in German, handed to the application at start by
+// each program entry and by the tests.
+inline ui::DesktopTexts germanDesktopTexts()
+{
+    ui::DesktopTexts t;
+    t.questionTitle = "Bestätigung";
+    t.yes = "&Ja";
+    t.no = "&Nein";
+    t.errorTitle = "Fehler";
+    t.ok = "OK";
+    t.openTitle = "Öffnen";
+    t.saveTitle = "Speichern unter";
+    t.closeCaption = "S&chließen";
+    t.pressAction = "Drücken";
+    t.locale = "de_DE";
+    t.dateFormat = "dd.MM.yyyy HH:mm";
+    t.columns = { "Name", "Größe", "Typ", "Änderungsdatum" };
+    t.driveType = "Laufwerk";
+    t.folderType = "Verzeichnis";
+    t.fileType = "Datei";
+    t.linkType = "Verknüpfung";
+    t.specialFileType = "Sonderdatei";
+    t.widestType = "Einfaches Textdokument";
+    t.widestPlace = "Dateisystem";
+    t.anyProgram = "Das Programm";
+    t.noDesktop = "%1 braucht eine grafische Oberfläche, aber es ist keine erreichbar.";
+    t.noWaylandPlugin = "%1 findet eine Wayland-Oberfläche, aber Qts Wayland-Modul fehlt; es lässt"
+                        " sich mit \"sudo apt install qt6-wayland\" installieren.";
+    return t;
+}

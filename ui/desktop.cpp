@@ -1,0 +1,93 @@
+#include "ui/desktop.h"
+
+#include "runtime/file_exists.h"
+#include "ui/application.h"
+#include "ui/desktop_texts.h"
+#include "ui/file_dialog.h"
+
+#include <filesystem>
+#include <system_error>
+
+namespace ui {
+namespace {
+
+// In UTF-8 as every name of the layer; empty where the folder is gone.
+std::string workingFolder()
+{
+    std::error_code error;
+    const std::filesystem::path folder = std::filesystem::current_path(error);
+    if (error)
+        return {};
+    const std::u8string name = folder.u8string();
+    return std::string(name.begin(), name.end());
+}
+
+} // namespace
+
+bool Desktop::runFileDialog(FileDialog& dialog)
+{
+    const bool open = dialog.mode() == FileDialog::Mode::Open;
+    const std::string working = workingFolder();
+    const FileDialogStart start
+        = fileDialogStart(dialog.initialDir(), dialog.fileName(), lastFolder_, working);
+    const DesktopTexts& texts = Application::instance().texts();
+    const FileDialogOutcome outcome = showFileDialog({ .open = open,
+        .title = open ? texts.openTitle : texts.saveTitle,
+        .filter = dialog.filter(),
+        .defaultExt = dialog.defaultExt(),
+        .folder = start.folder,
+        .offeredName = start.offeredName });
+    const bool chosen = outcome.accepted && !outcome.chosen.empty();
+    lastFolder_ = folderAfterDialog(chosen, outcome.chosen, outcome.leftIn, start.folder, working);
+    if (!chosen)
+        return false;
+    dialog.setFileName(chosenFileName(open, outcome.chosen, dialog.defaultExt(), fileExists));
+    return true;
+}
+
+bool Desktop::confirm(const std::string& text)
+{
+    return showBox(questionBox(Application::instance().texts(), text)) == kYesButton;
+}
+
+void Desktop::showError(const std::string& text)
+{
+    showBox(errorBox(Application::instance().texts(), text));
+}
+
+BoxDescription questionBox(const DesktopTexts& texts, const std::string& text)
+{
+    return { .title = texts.questionTitle,
+        .text = text,
+        .icon = BoxIcon::Question,
+        .buttons = { { texts.yes }, { texts.no } },
+        .defaultButton = kYesButton,
+        .cancelButton = kNoButton };
+}
+
+BoxDescription errorBox(const DesktopTexts& texts, const std::string& text)
+{
+    return { .title = texts.errorTitle,
+        .text = text,
+        .icon = BoxIcon::Error,
+        .buttons = { { texts.ok } },
+        .defaultButton = 0,
+        .cancelButton = 0 };
+}
+
+bool fileExists(const std::string& name)
+{
+    if (FileBytes* files = Application::instance().desktop().fileBytes())
+        return files->exists(name);
+    return runtime::fileExists(name);
+}
+
+std::string withArgument(std::string text, const std::string& value)
+{
+    for (std::size_t at = text.find("%1"); at != std::string::npos;
+         at = text.find("%1", at + value.size()))
+        text.replace(at, 2, value);
+    return text;
+}
+
+} // namespace ui
