@@ -9,7 +9,7 @@ namespace ui {
 class Control;
 
 // Graphic children of one container laid out in rows and columns, such as a
-// board of cells. The keyboard moves a cursor over them and presses the one
+// large grid of cells. The keyboard moves a cursor over them and presses the one
 // under it, exactly as a left press of the mouse at its centre would; a
 // screen reader reads them as a table. The container owns it.
 class CellGrid {

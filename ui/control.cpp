@@ -117,10 +117,10 @@ struct Control::GraphicPlaces {
 
 // Every press runs the loop below over thousands of places. Started at a
 // whole cache line, its speed no longer depends on where the linker happens
-// to put it: moved by 32 bytes alone, a headless shot took 2.2 us, not 0.9.
+// to put it: moved by 32 bytes alone, a headless press took 2.2 us, not 0.9.
 __attribute__((aligned(64))) Control* Control::graphicChildAt(int x, int y) const
 {
-    // A board has thousands of children scattered through memory; their
+    // A grid has thousands of children scattered through memory; their
     // places are read from one array, kept until one comes, goes, moves,
     // shows or hides. Only a child under the point is looked at itself.
     if (!graphicPlaces_ || graphicPlaces_->revision != childrenRevision_) {

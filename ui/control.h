@@ -59,7 +59,7 @@ public:
     virtual void childChanged(Control& /*child*/, Property /*property*/) { }
 };
 
-// A control keeps its own properties; the game reads and writes them, and a
+// A control keeps its own properties; the application reads and writes them, and a
 // back end, when one is attached, mirrors every change onto the screen.
 class Control : public Component {
 public:

@@ -41,7 +41,7 @@ struct FileDialogRequest {
 
 struct FileDialogOutcome {
     bool accepted = false;
-    // The chosen name as the player gave it: a full path, or on a desktop
+    // The chosen name as the user gave it: a full path, or on a desktop
     // without paths the name its files are kept under (Desktop::fileBytes).
     std::string chosen;
     // The folder the dialog was left in, OK or Cancel; empty where the

@@ -5,7 +5,7 @@
 
 namespace ui {
 
-// Every text the desktop shows on its own, in the player's language. The
+// Every text the desktop shows on its own, in the user's language. The
 // application hands it over at start (Application::setTexts); the component
 // layer and the back ends hold none of their own, so a back end shows what
 // it is given and a language is one table.

@@ -4,7 +4,7 @@
 
 namespace ui {
 
-// A single-line text field; the game uses it read-only, for counters.
+// A single-line text field; read-only, it shows a value.
 class Edit : public Control {
 public:
     explicit Edit(Control* parent)

@@ -19,7 +19,7 @@ bool sendMouseDown(Control& container, MouseButton button, ShiftState shift, int
 {
     if (!container.reachable())
         return false;
-    // The keyboard goes on from where the mouse pressed, shot cell or not.
+    // The keyboard goes on from where the mouse pressed, on an enabled cell or not.
     if (CellGrid* grid = container.cellGrid(); grid && button == MouseButton::Left)
         if (const int index = grid->indexAt(x, y); index >= 0)
             grid->moveTo(index);

@@ -21,7 +21,7 @@ const Control& rootOf(const Control& control);
 // Whether the Tab cycle has a place for the control, whether input can reach
 // it now or not: a push button, an edit or a memo with a tab order, and a
 // container with a cell grid and a tab order. A tool button never takes the
-// focus from where the player is.
+// focus from where the user is.
 bool hasTabPlace(const Control& control);
 // Whether it is a stop of the cycle now: it has a place and is reachable.
 bool isFocusStop(const Control& control);

@@ -144,7 +144,7 @@ void ZoomController::zoomIn()
 
 void ZoomController::zoomOut()
 {
-    // From what the player sees: a window smaller than its layout shows less
+    // From what the user sees: a window smaller than its layout shows less
     // than the zoom in force.
     showAt(shown_.smaller());
 }

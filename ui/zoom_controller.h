@@ -90,7 +90,7 @@ public:
     // whose window fits it, never beyond; where it fits, nothing changes.
     void followSize();
     // The desktop framed the window anew. True when that asks for a new fit
-    // (the zoom shown is the fitted one); otherwise a zoom the player chose
+    // (the zoom shown is the fitted one); otherwise a zoom the user chose
     // stays and only the place follows (place()).
     bool refitsForNewFrame() const { return shown_ == fitted_; }
     void place();

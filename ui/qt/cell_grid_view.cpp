@@ -35,7 +35,7 @@ CellGridView::CellGridView(ui::CellGrid& grid, QWidget& container)
     , container_(container)
 {
     grid_.setObserver(this);
-    // Tab reaches it; a mouse press does not, so that a player who uses the
+    // Tab reaches it; a mouse press does not, so that a user who uses the
     // mouse never sees the cursor.
     container_.setFocusPolicy(Qt::TabFocus);
 }

@@ -23,7 +23,7 @@ protected:
     void syncCaption() override
     {
         line()->setText(toQString(edit_.text()));
-        // Show the start of a long text, as the player reads it.
+        // Show the start of a long text, as the user reads it.
         line()->setCursorPosition(0);
     }
     void syncColors() override

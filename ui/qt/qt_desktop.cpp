@@ -146,7 +146,7 @@ const std::string& cannotConnectMessage()
 
 // While Qt connects to the desktop, its messages are held back: when no
 // desktop can be reached, Qt names its plugins, suggests a reinstall and
-// aborts, and the player should read one line of the program's own instead.
+// aborts, and the user should read one line of the program's own instead.
 struct HeldMessage {
     QtMsgType type;
     QByteArray category;
@@ -258,7 +258,7 @@ QtDesktop::QtDesktop(int& argc, char** argv, const Identity& identity)
     // Costs nothing until a screen reader asks.
     installAccessibility();
 
-    // The player reads the texts' language, whatever the system's.
+    // The user reads the texts' language, whatever the system's.
     const QLocale language(toQString(ui::Application::instance().texts().locale));
     QLocale::setDefault(language);
     translator_ = std::make_unique<QTranslator>();
@@ -348,7 +348,7 @@ ui::FileDialogOutcome QtDesktop::showFileDialog(const ui::FileDialogRequest& req
     fitToShownTexts(box, *details, filterPatterns(request.filter), toQString(request.offeredName));
     ui::FileDialogOutcome outcome;
     outcome.accepted = box.exec() == QDialog::Accepted;
-    // Where the player went, even to cancel there.
+    // Where the user went, even to cancel there.
     outcome.leftIn = box.directory().absolutePath().toStdString();
     const QStringList chosen = box.selectedFiles();
     if (outcome.accepted && !chosen.isEmpty())

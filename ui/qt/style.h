@@ -41,7 +41,7 @@ QPoint captionOffset(const QFont& font, const QString& text, QSize box);
 // cannot bring it inside; a label repaints this much around itself.
 inline constexpr int kLabelOverhang = 2;
 
-// A caption as the player sees it, by ui::withoutMnemonic's rule.
+// A caption as the user sees it, by ui::withoutMnemonic's rule.
 QString withoutMnemonic(const QString& caption);
 
 // A palette whose disabled colours are its active ones: the contents of a

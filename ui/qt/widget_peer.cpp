@@ -142,7 +142,7 @@ bool accessKey(QObject* watched, const QKeyEvent& event, bool press)
     return true;
 }
 
-// Whether the player's latest press was a key's or the mouse's, and the
+// Whether the user's latest press was a key's or the mouse's, and the
 // focus frame shown from the first key on, as Qt shows it after a Tab.
 class LatestInput : public QObject {
 public:

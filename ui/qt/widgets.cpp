@@ -139,7 +139,7 @@ void ContainerWidget::paintEvent(QPaintEvent* event)
         p.fillRect(r, background);
     if (!control_)
         return;
-    // A cell or two of a board lie well inside the frame: its caption need
+    // A cell or two of a grid lie well inside the frame: its caption need
     // not be laid out again for pixels it would not touch.
     if (frameMeets(region))
         paintFrame(p);

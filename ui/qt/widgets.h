@@ -65,7 +65,7 @@ public:
     void showCellGrid();
 
     // Sets the palette without repainting: a container looks the same
-    // enabled or not, so changing its state must not repaint a whole board.
+    // enabled or not, so changing its state must not repaint a whole grid.
     void setPaletteQuietly(const QPalette& palette);
 
     // Whether the child lies where a press being handled landed, asked the

@@ -124,7 +124,7 @@ void WindowFitter::reportScreen()
 void WindowFitter::reportDesktopSize(QSize now)
 {
     // A size the program did not ask for is the desktop's: a tile, a
-    // maximised window, the player's hand. A Wayland compositor keeps it, so
+    // maximised window, the user's hand. A Wayland compositor keeps it, so
     // the program stops sizing the window itself until the compositor hands
     // back the size asked for (the window floats again); elsewhere only a
     // maximised or full-screen window keeps its size.

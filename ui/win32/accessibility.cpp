@@ -199,7 +199,7 @@ LRESULT FormAccessibility::answer(HWND hwnd, WPARAM wParam, LPARAM lParam)
     // Handing an object to another process marshals it, which needs COM on
     // this thread, in a single-threaded apartment: its calls then arrive
     // through this thread's message loop, never on another thread. Started
-    // when a client first asks, so that a game without a screen reader does
+    // when a client first asks, so that a run without a screen reader does
     // not pay for it at start-up (about 2.5 ms under Wine).
     const ComLibraries* libraries = com();
     if (!libraries)

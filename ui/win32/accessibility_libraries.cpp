@@ -1,5 +1,5 @@
 // COM and Active Accessibility, loaded when a screen reader first asks: a
-// game played without one does not load oleacc and oleaut32 at start-up
+// program run without one does not load oleacc and oleaut32 at start-up
 // (about 9 ms and 0.6 MiB under Wine).
 
 #include "ui/win32/accessibility_tree.h"

@@ -99,7 +99,7 @@ void FormPeer::finish()
 
 void FormPeer::show()
 {
-    // A shortcut set to start the game minimised or maximised says so in the
+    // A shortcut set to start the program minimised or maximised says so in the
     // start-up information, which only ShowWindow follows.
     STARTUPINFOW start {};
     start.cb = sizeof start;

@@ -94,7 +94,7 @@ public:
     void showFocusCues();
     void setFocusCues(bool shown);
     void noteFocus(WindowPeer& peer);
-    // A text or visibility that the board's input changed, applied once its
+    // A text or visibility that a grid's input changed, applied once its
     // cells are on the screen: Wine takes longer over a native control's
     // change than over painting the cells.
     void defer(HWND window, ui::Property property);

@@ -44,7 +44,7 @@ std::unique_ptr<WindowPeer> makePeer(ui::Control& control, FormPeer& form)
 void realiseChildren(ui::Control& parent, HWND parentWindow, FormPeer& form)
 {
     // A grid's cells and labels are painted by it: passed over at once, as
-    // the board has thousands.
+    // a grid may have thousands.
     const bool grid = parent.cellGrid() != nullptr;
     for (ui::Control* child : parent.children()) {
         if ((grid && child->isGraphic()) || child->kind() == ControlKind::MainMenu)

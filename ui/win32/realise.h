@@ -25,7 +25,7 @@ HWND windowOf(const ui::Control& control);
 bool preTranslate(const MSG& msg);
 void dispatch(const MSG& msg);
 
-// Puts on the screen what the board's input has changed so far, before a
+// Puts on the screen what a grid's input has changed so far, before a
 // modal box or dialog opened by that input takes over the messages.
 void showChangesNow();
 

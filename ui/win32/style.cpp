@@ -59,7 +59,7 @@ COLORREF resolveColor(ui::Color color)
     const ui::Application& app = ui::Application::instance();
     const ui::SystemColor which = color.systemColor();
     if (which != ui::SystemColor::Highlight) {
-        // Windows names every colour of the scheme, and its players know
+        // Windows names every colour of the scheme, and its users know
         // them: a colour the application pinned stands in only where the
         // desktop's own would pass for another one a cell can have (the
         // classic scheme's black window frame for a settled miss).
@@ -71,7 +71,7 @@ COLORREF resolveColor(ui::Color color)
     }
     if (!highlightKnown) {
         highlight = systemColor(which);
-        // An unshot cell must not pass for a shot one.
+        // A colour that marks a state must not pass for the highlight.
         for (ui::Color avoid : app.highlightUnlike())
             if (!avoid.isSystem() && fromRgb(avoid) == highlight) {
                 const ui::Color instead = app.highlightInstead();

@@ -19,7 +19,7 @@ inline HBRUSH brushFor(ui::Color color)
 {
     return brushFor(resolveColor(color));
 }
-// Forgets the desktop's colours after the player changed the scheme.
+// Forgets the desktop's colours after the user changed the scheme.
 void forgetSystemColors();
 
 // Makes the font files in `folder` (*.ttf, *.otf) usable by this process

@@ -105,7 +105,7 @@ ui::FileDialogOutcome Win32Desktop::showFileDialog(const ui::FileDialogRequest& 
     // does: opening reports the error, and the save commands ask before
     // they overwrite. The extension is completed by the layer's rule, not
     // by lpstrDefExt, whose idea of an extension differs (a space ends it).
-    // The game keeps no settings: no entry among the desktop's recent files.
+    // The program keeps no settings: no entry among the desktop's recent files.
     box.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_ENABLESIZING | OFN_NOCHANGEDIR
         | OFN_DONTADDTORECENT;
     ui::FileDialogOutcome outcome;

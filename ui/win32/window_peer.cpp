@@ -322,10 +322,10 @@ WindowPeer::GridInput::~GridInput()
         showGridChanges(*peer_);
 }
 
-void showGridChanges(WindowPeer& board)
+void showGridChanges(WindowPeer& grid)
 {
-    board.paintNow();
-    board.form().applyDeferred();
+    grid.paintNow();
+    grid.form().applyDeferred();
 }
 
 } // namespace ui::win32

@@ -28,7 +28,7 @@ extern std::unordered_map<HWND, WindowPeer*> peersByWindow;
 // Above zero while a key message is dispatched: a click then came from the
 // keyboard.
 extern int keyboardDepth;
-// The board while it handles a press or a key: the texts it changes follow
+// The grid while it handles a press or a key: the texts it changes follow
 // its cells onto the screen.
 extern WindowPeer* gridInInput;
 
@@ -122,7 +122,7 @@ protected:
     void queueRepaint(const RECT& r);
     void flushRepaints();
 
-    // While the board handles a press or a key: its cells go on the screen
+    // While the grid handles a press or a key: its cells go on the screen
     // the moment it returns, and only then the texts it changed.
     class GridInput {
     public:
@@ -147,7 +147,7 @@ protected:
 
 // The window classes of the form and the panel, registered once.
 void registerClasses();
-// Puts the board's cells on the screen, then the texts its input changed.
-void showGridChanges(WindowPeer& board);
+// Puts the grid's cells on the screen, then the texts its input changed.
+void showGridChanges(WindowPeer& grid);
 
 } // namespace ui::win32
