@@ -43,7 +43,7 @@ Rect cellFill(const DeviceScale& device, const Zoom& zoom, const Rect& pixels)
 void drawShape(Painter& painter, const Shape& shape, const Zoom& zoom)
 {
     const Rect r = zoom.toPixels(shape.bounds());
-    const std::optional<DeviceScale> device = painter.deviceScale();
+    const std::optional<DeviceScale>& device = painter.deviceScale();
     if (!device || (zoom.isLayout() && device->isShift())) {
         // One layout pixel is one device pixel: a one-pixel outline, painted
         // without mapping every edge (a grid repaints thousands of them).

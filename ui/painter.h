@@ -87,9 +87,20 @@ public:
 
     // The device under the painter, or none where it is not a plain scale
     // and shift (a rotated printout): nothing can then be snapped to it.
-    virtual std::optional<DeviceScale> deviceScale() const { return DeviceScale {}; }
+    // Read for every cell, so kept here rather than asked for.
+    const std::optional<DeviceScale>& deviceScale() const { return device_; }
     // A rectangle in the device's own pixels, as deviceScale() places them.
     virtual void fillDeviceRect(const Rect& device, Color color) { fillRect(device, color); }
+
+protected:
+    Painter() = default;
+    explicit Painter(std::optional<DeviceScale> device)
+        : device_(device)
+    {
+    }
+
+private:
+    std::optional<DeviceScale> device_ = DeviceScale {};
 };
 
 } // namespace ui

@@ -54,7 +54,7 @@ std::string str(const ui::EdgesF& r)
 class RecordingPainter : public ui::Painter {
 public:
     explicit RecordingPainter(std::optional<ui::DeviceScale> device = ui::DeviceScale {})
-        : device_(device)
+        : ui::Painter(device)
     {
     }
 
@@ -111,10 +111,6 @@ public:
     }
     void pushClip(const Rect& r) override { calls.push_back("clip " + str(r)); }
     void popClip() override { calls.push_back("unclip"); }
-    std::optional<ui::DeviceScale> deviceScale() const override { return device_; }
-
-private:
-    std::optional<ui::DeviceScale> device_;
 };
 
 using Calls = std::vector<std::string>;

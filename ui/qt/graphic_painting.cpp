@@ -25,11 +25,11 @@ std::optional<ui::DeviceScale> deviceScaleOf(const QTransform& t)
 } // namespace
 
 GraphicPainting::GraphicPainting(QPainter& painter, Zoom zoom)
-    : painter_(painter)
+    : ui::Painter(deviceScaleOf(painter.deviceTransform()))
+    , painter_(painter)
     , zoom_(zoom)
     , palette_(QApplication::palette())
     , transform_(painter.deviceTransform())
-    , device_(deviceScaleOf(transform_))
 {
 }
 
@@ -63,10 +63,8 @@ void GraphicPainting::enterDevicePixels()
     inDevice_ = true;
 }
 
-void GraphicPainting::leaveDevicePixels()
+void GraphicPainting::restoreLogicalPixels()
 {
-    if (!inDevice_)
-        return;
     painter_.restore();
     inDevice_ = false;
 }

@@ -28,11 +28,15 @@ public:
     Zoom zoom() const { return zoom_; }
     // Whether the painter maps logical units to device pixels by a plain
     // scale and shift, as on every screen; only then can edges be snapped.
-    bool snapsToDevicePixels() const { return device_.has_value(); }
+    bool snapsToDevicePixels() const { return deviceScale().has_value(); }
     const QTransform& deviceTransform() const { return transform_; }
     // Paints in device pixels from now on, until leaveDevicePixels().
     void enterDevicePixels();
-    void leaveDevicePixels();
+    void leaveDevicePixels()
+    {
+        if (inDevice_)
+            restoreLogicalPixels();
+    }
 
     void fillRect(const ui::Rect& r, ui::Color color) override;
     void drawLine(ui::PointF from, ui::PointF to, const ui::Pen& pen) override;
@@ -44,12 +48,12 @@ public:
         std::string_view text, ui::TextAlign align) override;
     void pushClip(const ui::Rect& r) override;
     void popClip() override;
-    std::optional<ui::DeviceScale> deviceScale() const override { return device_; }
     void fillDeviceRect(const ui::Rect& device, ui::Color color) override;
 
 private:
     // The font as Qt draws it, kept while the same one is asked for again.
     const QFont& font(const ui::Font& f);
+    void restoreLogicalPixels();
     class PenUnits;
 
     // Resolving a symbolic colour reads the palette; a board repaint asks
@@ -65,7 +69,6 @@ private:
     const Zoom zoom_;
     const QPalette palette_;
     const QTransform transform_;
-    const std::optional<ui::DeviceScale> device_;
     bool inDevice_ = false;
     CachedColor colors_[kCachedColors];
     int nextColor_ = 0;
