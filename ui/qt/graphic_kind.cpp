@@ -1,22 +1,31 @@
 #include "ui/qt/graphic_kind.h"
 
 #include "ui/control.h"
-#include "ui/label.h"
+#include "ui/graphic_drawing.h"
 #include "ui/qt/graphic_painting.h"
 #include "ui/qt/style.h"
 #include "ui/shape.h"
 
 namespace ui::qt {
 
-// Each kind's painting, in a file of its own.
-void paintShape(GraphicPainting& painting, const ui::Control& shape);
-void paintLabel(GraphicPainting& painting, const ui::Control& label);
-
 namespace {
+
+// The drawing is ui's; the painter is ours.
+void paintShape(GraphicPainting& painting, const ui::Control& shape)
+{
+    ui::drawShape(painting, static_cast<const ui::Shape&>(shape), painting.zoom());
+}
+
+void paintLabel(GraphicPainting& painting, const ui::Control& label)
+{
+    ui::drawLabel(painting, label, painting.zoom());
+}
+
+static_assert(kLabelOverhang == ui::kLabelOverhang, "a static text reaches as far as a label");
 
 const GraphicKind kShape { 0, false, paintShape };
 // A label's ink may overhang its bounds.
-const GraphicKind kLabel { kLabelOverhang, true, paintLabel };
+const GraphicKind kLabel { ui::kLabelOverhang, true, paintLabel };
 const GraphicKind kUnknown {};
 
 } // namespace

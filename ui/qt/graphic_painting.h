@@ -2,6 +2,7 @@
 
 #include "ui/color.h"
 #include "ui/font.h"
+#include "ui/painter.h"
 #include "ui/qt/zoom.h"
 
 #include <QColor>
@@ -13,36 +14,48 @@
 
 namespace ui::qt {
 
-// What the graphic children of one container share while it repaints: the
-// painter, the window's zoom, the colours and fonts resolved so far, and the
-// device pixels.
-class GraphicPainting {
+// ui's painter on a QPainter, for what the graphic children of one container
+// share while it repaints (the painter, the window's zoom, the colours and
+// fonts resolved so far, the device pixels) and for the glyphs.
+class GraphicPainting final : public ui::Painter {
 public:
-    GraphicPainting(QPainter& painter, Zoom zoom);
-    ~GraphicPainting() { leaveDevicePixels(); }
+    explicit GraphicPainting(QPainter& painter, Zoom zoom = Zoom());
+    ~GraphicPainting() override { leaveDevicePixels(); }
 
     QPainter& painter() { return painter_; }
-    const QPalette& palette() const { return palette_; }
     const QColor& color(ui::Color c);
-    // The font at the window's zoom.
-    const QFont& font(const ui::Font& f);
 
     Zoom zoom() const { return zoom_; }
-    // A control's bounds in the container's widget pixels.
-    QRect toPixels(const ui::Rect& layout) const { return ui::qt::toPixels(zoom_, layout); }
-
     // Whether the painter maps logical units to device pixels by a plain
     // scale and shift, as on every screen; only then can edges be snapped.
-    bool snapsToDevicePixels() const { return snapped_; }
-    const QTransform& deviceTransform() const { return device_; }
-    // A logical rectangle in device pixels, each edge rounded on its own, so
-    // that neighbours share their edges exactly at any scale.
-    QRect toDevicePixels(const QRect& logical) const;
+    bool snapsToDevicePixels() const { return deviceScale().has_value(); }
+    const QTransform& deviceTransform() const { return transform_; }
     // Paints in device pixels from now on, until leaveDevicePixels().
     void enterDevicePixels();
-    void leaveDevicePixels();
+    void leaveDevicePixels()
+    {
+        if (inDevice_)
+            restoreLogicalPixels();
+    }
+
+    void fillRect(const ui::Rect& r, ui::Color color) override;
+    void drawLine(ui::PointF from, ui::PointF to, const ui::Pen& pen) override;
+    void drawRect(const ui::EdgesF& r, const ui::Pen& pen, std::optional<ui::Color> fill) override;
+    void drawPolygon(
+        std::span<const ui::PointF> points, const ui::Pen& pen, ui::Color fill) override;
+    void drawEllipse(const ui::EdgesF& box, const ui::Pen& pen, ui::Color fill) override;
+    void drawText(const ui::Rect& box, const ui::Font& font, ui::Color color, bool greyed,
+        std::string_view text, ui::TextAlign align) override;
+    void pushClip(const ui::Rect& r) override;
+    void popClip() override;
+    void fillDeviceRect(const ui::Rect& device, ui::Color color) override;
 
 private:
+    // The font as Qt draws it, kept while the same one is asked for again.
+    const QFont& font(const ui::Font& f);
+    void restoreLogicalPixels();
+    class PenUnits;
+
     // Resolving a symbolic colour reads the palette; a board repaint asks
     // for the same few colours thousands of times.
     struct CachedColor {
@@ -55,8 +68,7 @@ private:
     QPainter& painter_;
     const Zoom zoom_;
     const QPalette palette_;
-    const QTransform device_;
-    const bool snapped_;
+    const QTransform transform_;
     bool inDevice_ = false;
     CachedColor colors_[kCachedColors];
     int nextColor_ = 0;

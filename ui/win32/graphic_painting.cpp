@@ -1,6 +1,7 @@
+#include "ui/graphic_drawing.h"
 #include "ui/shape.h"
+#include "ui/win32/gdi_painter.h"
 #include "ui/win32/style.h"
-#include "ui/win32/text.h"
 #include "ui/win32/window_peer.h"
 #include "ui/zoom.h"
 
@@ -71,35 +72,6 @@ void WindowPeer::paintNow()
     MSG none;
     PeekMessageW(&none, hwnd_, kNoMessage, kNoMessage, PM_NOREMOVE);
 }
-
-namespace {
-
-void paintShape(HDC dc, const ui::Shape& shape, const RECT& r, const ui::Zoom& zoom)
-{
-    FillRect(dc, &r, brushFor(shape.penColor()));
-    // Two neighbouring outlines make one line, as wide as the zoom makes it.
-    const int line = std::max(2, int(2 * zoom.factor() + 0.5));
-    const RECT fill { r.left + line / 2, r.top + line / 2, r.right - (line - line / 2),
-        r.bottom - (line - line / 2) };
-    if (fill.right > fill.left && fill.bottom > fill.top)
-        FillRect(dc, &fill, brushFor(shape.brushColor()));
-}
-
-void paintLabel(HDC dc, const ui::Control& label, RECT r, const ui::Zoom& zoom)
-{
-    if (label.caption().empty())
-        return;
-    HGDIOBJ old = SelectObject(dc, fontFor(zoom.font(label.font())));
-    SetTextColor(
-        dc, label.enabled() ? resolveColor(label.font().color) : GetSysColor(COLOR_GRAYTEXT));
-    SetBkMode(dc, TRANSPARENT);
-    const std::wstring text = toWide(label.caption());
-    DrawTextW(dc, text.c_str(), int(text.size()), &r,
-        DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX | DT_NOCLIP);
-    SelectObject(dc, old);
-}
-
-} // namespace
 
 void WindowPeer::paint()
 {
@@ -177,14 +149,16 @@ void WindowPeer::paintArea(HDC screen, const RECT& area)
     std::size_t looked = 0;
     HRGN uncovered = CreateRectRgnIndirect(&area);
     bool covered = false;
-    // Labels may reach 2 pixels beyond their boxes. Which boxes come that
-    // close is worked out in layout units, where toPixels() is monotonic,
-    // so that the board's thousands of cells need no conversion each.
+    // Labels may reach kLabelOverhang pixels beyond their boxes. Which boxes
+    // come that close is worked out in layout units, where toPixels() is
+    // monotonic, so that the grids' thousands of cells need no conversion
+    // each.
+    constexpr int m = ui::kLabelOverhang;
     const ui::Zoom z = zoom();
-    const int lastLeft = z.toLayout(area.right + 1);
-    const int lastTop = z.toLayout(area.bottom + 1);
-    const int firstRight = z.toLayout(area.left - 2);
-    const int firstBottom = z.toLayout(area.top - 2);
+    const int lastLeft = z.toLayout(area.right + m - 1);
+    const int lastTop = z.toLayout(area.bottom + m - 1);
+    const int firstRight = z.toLayout(area.left - m);
+    const int firstBottom = z.toLayout(area.top - m);
     for (const ui::Control* child : control_.children()) {
         const ui::Rect& b = child->bounds();
         if (!child->visible() || b.left > lastLeft || b.top > lastTop
@@ -194,7 +168,7 @@ void WindowPeer::paintArea(HDC screen, const RECT& area)
             continue;
         const RECT r = pixelRect(*child);
         shown.push_back(child);
-        if (!covered && ++looked <= kFewShapes && dynamic_cast<const ui::Shape*>(child)) {
+        if (!covered && ++looked <= kFewShapes && child->kind() == ControlKind::Shape) {
             HRGN box = CreateRectRgnIndirect(&r);
             covered = CombineRgn(uncovered, uncovered, box, RGN_DIFF) == NULLREGION;
             DeleteObject(box);
@@ -220,12 +194,20 @@ void WindowPeer::paintArea(HDC screen, const RECT& area)
     SetViewportOrgEx(dc, -area.left, -area.top, nullptr);
     if (!covered)
         paintBackground(dc, area);
-    for (const ui::Control* child : shown) {
-        const RECT r = pixelRect(*child);
-        if (const auto* shape = dynamic_cast<const ui::Shape*>(child))
-            paintShape(dc, *shape, r, z);
-        else
-            paintLabel(dc, *child, r, z);
+    {
+        GdiPainter painter(dc);
+        for (const ui::Control* child : shown) {
+            switch (child->kind()) {
+            case ControlKind::Shape:
+                ui::drawShape(painter, static_cast<const ui::Shape&>(*child), z);
+                break;
+            case ControlKind::Label:
+                ui::drawLabel(painter, *child, z);
+                break;
+            default:
+                break;
+            }
+        }
     }
     paintOver(dc, area);
     SetViewportOrgEx(dc, 0, 0, nullptr);
