@@ -20,8 +20,8 @@ void BitButton::click()
     Control* c = this;
     while (c->parent())
         c = c->parent();
-    if (auto* form = dynamic_cast<Form*>(c))
-        form->close();
+    if (c->kind() == ControlKind::Form)
+        static_cast<Form*>(c)->close();
 }
 
 } // namespace ui

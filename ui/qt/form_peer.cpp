@@ -77,8 +77,8 @@ void FormPeer::applyZoom(Zoom zoom)
             continue;
         if (WidgetPeer* peer = widgetPeerOf(*c))
             peer->syncZoom();
-        else if (auto* item = dynamic_cast<MenuItemPeer*>(c->peer()))
-            item->changed(ui::Property::Font);
+        else if (c->kind() == ui::ControlKind::MenuItem && c->peer())
+            c->peer()->changed(ui::Property::Font);
     }
     if (client_)
         client_->update();

@@ -57,4 +57,12 @@ private:
     QPointer<WindowFitter> fitter_;
 };
 
+// The form's peer, once realised.
+inline FormPeer* formPeerOf(const ui::Control& form)
+{
+    if (form.kind() != ui::ControlKind::Form)
+        return nullptr;
+    return static_cast<FormPeer*>(widgetPeerOf(form));
+}
+
 } // namespace ui::qt

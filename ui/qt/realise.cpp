@@ -58,7 +58,7 @@ void applyTabOrder(ui::Form& form)
 
 QWidget* realise(ui::Form& form)
 {
-    if (auto* existing = dynamic_cast<FormPeer*>(form.peer()))
+    if (FormPeer* existing = formPeerOf(form))
         return existing->widget();
     watchLatestInput();
     auto peer = std::make_unique<FormPeer>(form);

@@ -284,7 +284,11 @@ void setRole(QPalette& palette, QPalette::ColorRole role, ui::Color color,
 
 WidgetPeer* widgetPeerOf(const ui::Control& control)
 {
-    return dynamic_cast<WidgetPeer*>(control.peer());
+    // A menu item's peer is an action's; every other peer this back end makes
+    // has a widget.
+    if (control.kind() == ui::ControlKind::MenuItem)
+        return nullptr;
+    return static_cast<WidgetPeer*>(control.peer());
 }
 
 } // namespace ui::qt

@@ -10,7 +10,7 @@ Zoom zoomOf(const ui::Control& control)
     const ui::Control* root = &control;
     while (root->parent())
         root = root->parent();
-    const auto* form = dynamic_cast<const FormPeer*>(root->peer());
+    const FormPeer* form = formPeerOf(*root);
     return form ? form->zoom() : Zoom();
 }
 

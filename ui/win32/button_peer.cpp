@@ -182,8 +182,8 @@ std::unique_ptr<WindowPeer> makeSpeedButtonPeer(ui::Control& control, FormPeer& 
 
 void addToolTip(WindowPeer& peer)
 {
-    if (auto* speed = dynamic_cast<SpeedButtonPeer*>(&peer))
-        speed->addTool();
+    if (peer.control().kind() == ui::ControlKind::SpeedButton)
+        static_cast<SpeedButtonPeer&>(peer).addTool();
 }
 
 } // namespace ui::win32

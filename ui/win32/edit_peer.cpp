@@ -43,9 +43,9 @@ public:
     using WindowPeer::WindowPeer;
     void create(HWND parent) override
     {
-        auto* edit = dynamic_cast<ui::Edit*>(&control_);
-        const DWORD style
-            = ES_AUTOHSCROLL | WS_TABSTOP | (edit && edit->readOnly() ? ES_READONLY : 0);
+        const bool readOnly = control_.kind() == ui::ControlKind::Edit
+            && static_cast<const ui::Edit&>(control_).readOnly();
+        const DWORD style = ES_AUTOHSCROLL | WS_TABSTOP | (readOnly ? ES_READONLY : 0);
         attach(makeChild(L"EDIT", style, WS_EX_CLIENTEDGE, parent), true);
     }
     bool takesFocus() const override { return control_.tabOrder() >= 0 && control_.reachable(); }

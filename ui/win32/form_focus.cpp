@@ -13,8 +13,7 @@ namespace {
 
 WindowPeer* peerOf(const ui::Control& control)
 {
-    // A cast, as the control's peer is the back end's own.
-    return dynamic_cast<WindowPeer*>(control.peer());
+    return windowPeerOf(control);
 }
 
 } // namespace

@@ -72,21 +72,20 @@ std::vector<FormPeer::MenuEntry> FormPeer::buildMenu()
         return entries;
     menu_ = CreateMenu();
     for (ui::Control* title : bar->children()) {
-        auto* titleItem = dynamic_cast<ui::MenuItem*>(title);
-        if (!titleItem)
+        if (title->kind() != ui::ControlKind::MenuItem)
             continue;
         HMENU popup = CreatePopupMenu();
         for (ui::Control* entry : title->children()) {
-            auto* item = dynamic_cast<ui::MenuItem*>(entry);
-            if (!item)
+            if (entry->kind() != ui::ControlKind::MenuItem)
                 continue;
+            auto* item = static_cast<ui::MenuItem*>(entry);
             const UINT id = kFirstMenuId + UINT(menuItems_.size());
             menuItems_.push_back(item);
             AppendMenuW(popup, MF_STRING | (item->enabled() ? MF_ENABLED : MF_GRAYED), id,
                 toWide(item->caption()).c_str());
             entries.push_back({ item, popup, id });
         }
-        AppendMenuW(menu_, MF_POPUP, UINT_PTR(popup), toWide(titleItem->caption()).c_str());
+        AppendMenuW(menu_, MF_POPUP, UINT_PTR(popup), toWide(title->caption()).c_str());
     }
     return entries;
 }
@@ -172,12 +171,12 @@ void FormPeer::menuCommand(UINT id)
 RECT FormPeer::screenRectOf(const ui::Control& control) const
 {
     RECT r {};
-    if (auto* peer = dynamic_cast<WindowPeer*>(control.peer())) {
+    if (WindowPeer* peer = windowPeerOf(control)) {
         GetWindowRect(peer->hwnd(), &r);
         return r;
     }
     const ui::Control* parent = control.parent();
-    auto* holder = parent ? dynamic_cast<WindowPeer*>(parent->peer()) : nullptr;
+    WindowPeer* holder = parent ? windowPeerOf(*parent) : nullptr;
     if (!holder || !control.isGraphic())
         return r;
     r = holder->pixelRect(control);

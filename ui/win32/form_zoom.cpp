@@ -104,7 +104,7 @@ void FormPeer::applyZoom(ui::Zoom zoom)
         for (ui::Control* child : all[i]->children())
             all.push_back(child);
     for (ui::Control* c : all)
-        if (auto* peer = dynamic_cast<WindowPeer*>(c->peer()); peer && peer != this) {
+        if (WindowPeer* peer = windowPeerOf(*c); peer && peer != this) {
             peer->syncFont();
             peer->syncBounds();
         }

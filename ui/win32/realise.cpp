@@ -65,14 +65,15 @@ FormPeer* formOf(HWND hwnd)
 {
     if (!hwnd)
         return nullptr;
-    return dynamic_cast<FormPeer*>(peerOf(GetAncestor(hwnd, GA_ROOT)));
+    WindowPeer* root = peerOf(GetAncestor(hwnd, GA_ROOT));
+    return root ? formPeerOf(root->control()) : nullptr;
 }
 
 } // namespace
 
 HWND realise(ui::Form& form, HICON icon)
 {
-    if (auto* existing = dynamic_cast<FormPeer*>(form.peer()))
+    if (FormPeer* existing = formPeerOf(form))
         return existing->hwnd();
     auto peer = std::make_unique<FormPeer>(form, icon);
     FormPeer* raw = peer.get();
@@ -89,13 +90,13 @@ HWND realise(ui::Form& form, HICON icon)
 
 void showRealised(ui::Form& form)
 {
-    if (auto* peer = dynamic_cast<FormPeer*>(form.peer()))
+    if (FormPeer* peer = formPeerOf(form))
         peer->show();
 }
 
 HWND windowOf(const ui::Control& control)
 {
-    auto* peer = dynamic_cast<WindowPeer*>(control.peer());
+    WindowPeer* peer = windowPeerOf(control);
     return peer ? peer->hwnd() : nullptr;
 }
 

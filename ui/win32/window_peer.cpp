@@ -21,6 +21,24 @@ WindowPeer* peerOf(HWND hwnd)
     return it == peersByWindow.end() ? nullptr : it->second;
 }
 
+WindowPeer* windowPeerOf(const ui::Control& control)
+{
+    switch (control.kind()) {
+    case ui::ControlKind::MainMenu:
+    case ui::ControlKind::MenuItem:
+        return nullptr;
+    default:
+        return static_cast<WindowPeer*>(control.peer());
+    }
+}
+
+FormPeer* formPeerOf(const ui::Control& form)
+{
+    if (form.kind() != ui::ControlKind::Form)
+        return nullptr;
+    return static_cast<FormPeer*>(windowPeerOf(form));
+}
+
 namespace {
 
 RECT toRECT(const ui::Rect& r)

@@ -33,6 +33,11 @@ extern int keyboardDepth;
 extern WindowPeer* gridInInput;
 
 WindowPeer* peerOf(HWND hwnd);
+// The peer of a realised control with a window of its own, else null. A menu
+// item's peer is no window; every other peer this back end makes is one.
+WindowPeer* windowPeerOf(const ui::Control& control);
+// The form's peer, once realised.
+FormPeer* formPeerOf(const ui::Control& form);
 
 // The back end's side of a control that has a window of its own; it also
 // paints the graphic children of that control.
