@@ -58,38 +58,8 @@ WidgetPeer* peerAround(const QWidget* widget)
 
 void WidgetPeer::changed(ui::Property property)
 {
-    if (!widget_)
-        return;
-    switch (property) {
-    case ui::Property::Bounds:
-        syncBounds();
-        break;
-    case ui::Property::Caption:
-        syncCaption();
-        break;
-    case ui::Property::Font:
-        syncFont();
-        break;
-    case ui::Property::Color:
-    case ui::Property::BrushColor:
-        syncColors();
-        break;
-    case ui::Property::Enabled:
-        syncEnabled();
-        break;
-    case ui::Property::Visible:
-        syncVisible();
-        break;
-    case ui::Property::Hint:
-        syncHint();
-        break;
-    case ui::Property::Lines:
-        syncLines();
-        break;
-    case ui::Property::Closed:
-        syncClosed();
-        break;
-    }
+    if (widget_)
+        mirror(property);
 }
 
 void WidgetPeer::syncAll()
