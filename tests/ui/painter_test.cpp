@@ -7,6 +7,7 @@
 #include "ui/shape.h"
 
 #include <gtest/gtest.h>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -118,12 +119,14 @@ using Calls = std::vector<std::string>;
 // A shape on a container, as a grid's cells are.
 struct Cells {
     ui::Control parent { nullptr };
+    // After the parent, so they go before it.
+    std::vector<std::unique_ptr<ui::Shape>> shapes;
     ui::Shape& add(const Rect& bounds, ui::Color brush)
     {
-        auto* s = new ui::Shape(&parent);
-        s->setBounds(bounds);
-        s->setBrushColor(brush);
-        return *s;
+        ui::Shape& s = *shapes.emplace_back(std::make_unique<ui::Shape>(&parent));
+        s.setBounds(bounds);
+        s.setBrushColor(brush);
+        return s;
     }
 };
 
