@@ -779,6 +779,48 @@ def return_key(program, work, shots):
                f"{code}; output: {g.program_output()}")
 
 
+# --- the menus' keys reach the same item whichever is greyed -----------------
+
+
+def menu_keys_greyed(program, work, shots):
+    """During a game "Starten" is greyed, and the highlight still rests on
+    it: Alt+S, Return does nothing, and Alt+S, Down, Return is the reset, as
+    before a start, never "Beenden"."""
+    with XServer(work, window_manager=True) as xs, Game(xs, program, work, shots) as g:
+        g.click_rect(BUTTON1)
+        g.wait_shot("the game started", labels_are(set()))
+        g.shoot([1012])
+        shot = g.wait_shot("the first shot", lambda s: s.at(cell_centre(1012)) in (CL_GREEN, CL_MAROON)
+                           or "cell 1012 still unshot")
+        message = {"Label1"} if shot.at(cell_centre(1012)) == CL_GREEN else {"Label2"}
+
+        g.park_pointer()
+        xs.xdotool("windowfocus", "--sync", g.window.id)
+        before = {w.id for w in g.other_windows()}
+        g.keys("alt+s")
+        menu = g.wait_popup("the menu opened by Alt+S", exclude=before)
+        g.keys("Return")
+        time.sleep(0.5)
+        # The whole screen, for the menu's own window with its highlight.
+        xs.run("import", "-window", "root", os.path.join(g.shots_dir, "menu-return-on-greyed.png"))
+        expect(menu.id in {w.id for w in g.other_windows()},
+               "Return on the greyed \"Starten\" leaves its menu open", "open", "closed")
+        g.keys("Escape", "Escape")
+        g.wait_gone("the menu to close on Escape", menu.id)
+        g.wait_shot("Alt+S, Return changed nothing",
+                    all_of(labels_are(message),
+                           lambda s: s.at(cell_centre(1012)) in (CL_GREEN, CL_MAROON)
+                           or "cell 1012 unshot again"))
+
+        g.menu_keys("s", 1)
+        g.wait_shot("Alt+S, Down, Return: \"Zurücksetzen\"",
+                    all_of(labels_are({"Label4"}), cells_are({1012: g.highlight})))
+        time.sleep(0.5)
+        expect(g.proc.poll() is None, "the program runs on after Alt+S, Down, Return",
+               "running", f"ended with {g.proc.poll()}")
+        g.close()
+
+
 # --- (12) the keyboard on the board ---------------------------------------------
 
 
@@ -1160,6 +1202,7 @@ SCENARIOS = {
     "tab_cycle": tab_cycle,
     "keyboard_whole_game": keyboard_whole_game,
     "mouse_start_focus": mouse_start_focus,
+    "menu_keys_greyed": menu_keys_greyed,
 }
 SCENARIOS.update({name: whole_board(name) for name in SCREENS})
 
