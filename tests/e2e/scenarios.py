@@ -384,6 +384,43 @@ def overwrite_no(program, work, shots):
         g.close()
 
 
+def question_destroyed(program, work, shots):
+    """The question "Bestätigung" whose window is destroyed from outside
+    answers as "&Nein" would: the old file stays, and the game takes shots
+    again."""
+    path = os.path.join(work, "alt.txt")
+    old = "Nicht überschreiben!\r\n".encode("cp1252")
+    with open(path, "wb") as f:
+        f.write(old)
+    with XServer(work, window_manager=True) as xs, Game(xs, program, work, shots) as g:
+        g.click_rect(BUTTON1)
+        g.wait_shot("the game started", labels_are(set()))
+        g.shoot([1012])
+        g.wait_shot("the first shot", lambda s: s.at(cell_centre(1012)) != g.highlight
+                    or "cell 1012 still unshot")
+        save_by_keys(g)
+        dlg = g.file_dialog(path, "Speichern")
+        box = g.wait_dialog('the question "Bestätigung"', name="Bestätigung")
+        xs.xdotool("windowclose", box.id)
+        g.wait_gone('the destroyed question to be given up', box.id)
+        g.wait_gone("the save dialog to close", dlg.id)
+        g.shoot([1013])
+        g.wait_shot("a shot after the question was destroyed",
+                    lambda s: s.at(cell_centre(1013)) in (CL_GREEN, CL_MAROON)
+                    or "cell 1013 still unshot")
+        expect(open(path, "rb").read() == old, "the destroyed question writes nothing",
+               repr(old), repr(open(path, "rb").read()[:60]))
+        # Still asks for a name: nothing was saved.
+        save_by_keys(g)
+        dlg = g.file_dialog(path, "Speichern after the destroyed question")
+        g.confirm_box("Escape")
+        g.wait_gone("the save dialog to close", dlg.id)
+        g.close()
+        out = g.program_output()
+        expect(out == "(nothing)", "the program says nothing of the destroyed window",
+               "(nothing)", out)
+
+
 # --- (4) a refused file changes nothing ------------------------------------------
 
 
@@ -1203,6 +1240,7 @@ SCENARIOS = {
     "keyboard_whole_game": keyboard_whole_game,
     "mouse_start_focus": mouse_start_focus,
     "menu_keys_greyed": menu_keys_greyed,
+    "question_destroyed": question_destroyed,
 }
 SCENARIOS.update({name: whole_board(name) for name in SCREENS})
 
