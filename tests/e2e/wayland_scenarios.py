@@ -45,6 +45,8 @@ CLOSE_WAIT = 30  # seconds
 LAYOUT_CLIENT = (1051, 762)
 FIRST_CELL = (8 + 296 + 30, 8 + 16 + 30)
 START_BUTTON_CENTRE = (8 + 16 + 40 + 92, 8 + 88 + 24 + 12)
+# Where pictures for people to look at go (--screenshots).
+SCREENSHOTS = None
 
 
 def zoomed(n, cell):
@@ -439,6 +441,51 @@ def keyboard_start(program, pointer, work):
         game.close()
 
 
+def tiled_1024x600_scroll(program, pointer, work):
+    """A tile lower than the layout at the smallest cells: the window
+    scrolls. Ctrl+End brings the bottom-right cell into view, and Space
+    shoots it, which a picture of the window shows."""
+    with Sway(work, pointer, (1024, 600)) as sway, WaylandGame(sway, program, work) as game:
+        def tile():
+            a = sway.window()
+            time.sleep(0.3)
+            return a if a and a == sway.window() else None
+
+        window = wait_until("the window in its tile", tile)
+        x, y, w, h = window
+        log(f"tiled: window {w}x{h} at {x},{y}")
+        need = zoomed(LAYOUT_CLIENT[1], SMALLEST_CELL)
+        expect(h < need, "the tile is lower than the layout at the smallest cells",
+               f"< {need}", h)
+        # At the smallest cells the last one's centre, across; down, it
+        # lies at the bottom of the window once in view.
+        last_x = zoomed(FIRST_CELL[0], SMALLEST_CELL) + (BOARD_SIDE - 1) * SMALLEST_CELL + 6
+        last_y = h - 6
+        sway.msg("seat", "seat0", "cursor", "set", x + 2, y + 2)
+        sway.keys("-k", "space")  # "Spiel starten" has the focus at start-up
+        time.sleep(0.5)
+        sway.keys("-M", "ctrl", "-k", "End", "-m", "ctrl")
+        time.sleep(0.5)
+        sway.keys("-k", "space")
+
+        def last_shot():
+            game.shot_no += 1
+            shot = sway.shot(os.path.join(work, f"shot-{game.shot_no:03d}.png"), window)
+            c = shot.at((last_x, last_y))
+            return shot if c in ((0, 128, 0), (128, 0, 0)) else None
+
+        try:
+            shot = wait_until("Ctrl+End, Space: the bottom-right cell shot and in view",
+                              last_shot)
+        except Failure:
+            raise Failure(f"the bottom-right cell not seen shot at {last_x},{last_y} of the"
+                          f" window; pictures in {work}")
+        if SCREENSHOTS:
+            os.makedirs(SCREENSHOTS, exist_ok=True)
+            shutil.copy(shot.path, os.path.join(SCREENSHOTS, "wayland-1024x600-last-cell.png"))
+        game.close()
+
+
 def no_plugin(program, pointer, work):
     """A compositor runs, but Qt's Wayland plugin is not there (hidden in a
     mount namespace of the test's own): the game says what is missing."""
@@ -470,6 +517,7 @@ SCENARIOS = {
     "tiled_2560x1440_scale2_bar": desktop_case((2560, 1440), scale=2, bar=True),
     "floating_1280x720": desktop_case((1280, 720), floating=True),
     "keyboard_start": keyboard_start,
+    "tiled_1024x600_scroll": tiled_1024x600_scroll,
     "no_plugin": no_plugin,
 }
 
@@ -484,6 +532,8 @@ def main():
     ap.add_argument("--work", required=True)
     ap.add_argument("--screenshots")
     a = ap.parse_args()
+    global SCREENSHOTS
+    SCREENSHOTS = a.screenshots
     work = os.path.join(a.work, "wayland_" + a.scenario)
     shutil.rmtree(work, ignore_errors=True)
     os.makedirs(work)
