@@ -37,6 +37,7 @@ from tovrandel_e2e import (  # noqa: E402
     check_fleet,
     cursor_keys,
     cursor_on,
+    end_process,
     expect,
     first_difference,
     grid_in_place,
@@ -419,6 +420,56 @@ def question_destroyed(program, work, shots):
         out = g.program_output()
         expect(out == "(nothing)", "the program says nothing of the destroyed window",
                "(nothing)", out)
+
+
+def i3_stacked_tile(program, work, shots):
+    """i3 splits a 2560 x 1440 screen vertically: the game opens into the
+    lower tile, which i3 gives it right after it maps, and fits the whole
+    layout into it: every row of the board and the box below the counters
+    inside the window, no scroll bar."""
+    with XServer(work, window_manager="i3", screen=(2560, 1440)) as xs:
+        upper = subprocess.Popen(["xmessage", "-name", "oben", "oben"], env=xs.env,
+                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        try:
+            wait_until("the upper window", lambda: xs.xdotool(
+                "search", "--onlyvisible", "--classname", "oben", check=False).strip())
+            # The next window goes below it.
+            xs.run("i3-msg", "split", "vertical")
+            with Game(xs, program, work, shots, at_layout_size=False) as g:
+                def settled():
+                    a = g.describe(g.window.id)
+                    time.sleep(0.3)
+                    b = g.describe(g.window.id)
+                    return b if a and b and (a.x, a.y, a.w, a.h) == (b.x, b.y, b.w, b.h) \
+                        and b.y > 0 else None
+
+                g.window = wait_until("the game in its tile", settled)
+                log(f"tiled: {g.window}")
+                expect(g.window.y + g.window.h <= 1440 and g.window.h < 800,
+                       "the window in the lower tile", "below the upper, inside the screen",
+                       g.window)
+
+                def board_or_none():
+                    try:
+                        return BoardSeen(g.screenshot(), whole=True, layout_wide=False)
+                    except Failure:
+                        return None
+
+                board = wait_until("the whole board in the tile", board_or_none)
+                n = board.cell_size()[0]
+                left, top, right, bottom = board.outer()
+                expect(bottom <= g.window.h and right <= g.window.w,
+                       "every row of the board inside the window", f"<= {g.window.h}", bottom,
+                       board.shot)
+                # The layout's client area, 762 pixels high at 15 a cell, below
+                # the menu bar: the board's top less its place in the layout.
+                menu = top - (8 + 16 + 30) * n / 15
+                need = menu + 762 * n / 15
+                expect(need <= g.window.h + 1, f"the whole layout at {n} pixels a cell inside"
+                       " the window", f"{need:.0f} <= {g.window.h}", g.window.h, board.shot)
+                g.close()
+        finally:
+            end_process(upper)
 
 
 # --- (4) a refused file changes nothing ------------------------------------------
@@ -1241,6 +1292,7 @@ SCENARIOS = {
     "mouse_start_focus": mouse_start_focus,
     "menu_keys_greyed": menu_keys_greyed,
     "question_destroyed": question_destroyed,
+    "i3_stacked_tile": i3_stacked_tile,
 }
 SCENARIOS.update({name: whole_board(name) for name in SCREENS})
 

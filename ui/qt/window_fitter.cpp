@@ -29,7 +29,6 @@ WindowFitter::WindowFitter(FormPeer& peer)
     : QObject(peer.window())
     , peer_(peer)
     , controller_(*this, peer.zoom().range())
-    , wayland_(QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
 {
     QWidget* window = peer.window();
     window->installEventFilter(this);
@@ -124,13 +123,14 @@ void WindowFitter::reportScreen()
 void WindowFitter::reportDesktopSize(QSize now)
 {
     // A size the program did not ask for is the desktop's: a tile, a
-    // maximised window, the user's hand. A Wayland compositor keeps it, so
-    // the program stops sizing the window itself until the compositor hands
-    // back the size asked for (the window floats again); elsewhere only a
-    // maximised or full-screen window keeps its size.
+    // maximised window, the user's hand. The desktop keeps it, on X11 as on
+    // Wayland (a tiling window manager resizes a window into its tile right
+    // after it maps, and refuses any other size), so the program stops
+    // sizing the window itself until the desktop hands back the size asked
+    // for (the window floats again).
     const QWidget* window = peer_.window();
     const bool kept = window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen);
-    controller_.setSizedByDesktop(kept || (wayland_ && now != asked_));
+    controller_.setSizedByDesktop(kept || now != asked_);
 }
 
 void WindowFitter::fit()
