@@ -58,10 +58,12 @@ class Sway:
     """A headless sway with one output, and the input devices the tests
     drive it with."""
 
-    def __init__(self, work, pointer, size, scale=None, bar=False, floating=False):
+    def __init__(self, work, pointer, size, scale=None, bar=False, floating=False, second=None):
+        """second: the size of a second output, right of the first."""
         self.work = work
         self.pointer_program = pointer
         self.size = size
+        self.second = second
         self.scale = scale
         self.bar = bar
         self.floating = floating
@@ -92,7 +94,8 @@ class Sway:
                        "--clear-groups", "--"] + command
         env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "HOME": self.dir,
                "XDG_RUNTIME_DIR": runtime, "WLR_BACKENDS": "headless",
-               "WLR_RENDERER": "pixman", "WLR_LIBINPUT_NO_DEVICES": "1"}
+               "WLR_RENDERER": "pixman", "WLR_LIBINPUT_NO_DEVICES": "1",
+               "WLR_HEADLESS_OUTPUTS": "2" if self.second else "1"}
         self.log_file = open(os.path.join(self.work, "sway.log"), "w")
         self.proc = subprocess.Popen(command, env=env, stdin=subprocess.DEVNULL,
                                      stdout=self.log_file, stderr=subprocess.STDOUT)
@@ -135,8 +138,11 @@ class Sway:
 
     def _write_config(self):
         w, h = self.size
-        lines = ["xwayland disable", f"output HEADLESS-1 resolution {w}x{h}",
+        lines = ["xwayland disable", f"output HEADLESS-1 resolution {w}x{h} position 0 0",
                  "focus_on_window_activation focus"]
+        if self.second:
+            lines.append("output HEADLESS-2 resolution %dx%d position %d 0"
+                         % (self.second + (w,)))
         if self.scale:
             lines.append(f"output HEADLESS-1 scale {self.scale}")
         if self.bar:
@@ -189,6 +195,27 @@ class Sway:
                     and "window_rect" in node:
                 r, w = node["rect"], node["window_rect"]
                 return (r["x"] + w["x"], r["y"] + w["y"], w["width"], w["height"])
+            for child in node.get("nodes", []) + node.get("floating_nodes", []):
+                found = find(child)
+                if found:
+                    return found
+            return None
+
+        return find(self.msg("-t", "get_tree"))
+
+    def outputs(self):
+        """Each output's rectangle, by name."""
+        return {o["name"]: tuple(o["rect"][k] for k in ("x", "y", "width", "height"))
+                for o in self.msg("-t", "get_outputs")}
+
+    def frame(self):
+        """The game's window with sway's border: x, y, width, height, or
+        None. (sway centres a floating window by this rectangle, and its
+        title bar lies above it.)"""
+        def find(node):
+            if node.get("app_id") == APP_ID:
+                r = node["rect"]
+                return (r["x"], r["y"], r["width"], r["height"])
             for child in node.get("nodes", []) + node.get("floating_nodes", []):
                 found = find(child)
                 if found:
@@ -486,6 +513,42 @@ def tiled_1024x600_scroll(program, pointer, work):
         game.close()
 
 
+def two_outputs(program, pointer, work):
+    """A floating window opened on the smaller of two outputs fits that
+    one, sized for it before sway places it; moved to the larger and back,
+    it fits each again."""
+    with Sway(work, pointer, (1920, 1080), floating=True, second=(1366, 768)) as sway:
+        sway.msg("focus", "output", "HEADLESS-2")
+        with WaylandGame(sway, program, work) as game:
+            outputs = sway.outputs()
+
+            def settled():
+                a = (sway.frame(), sway.window())
+                time.sleep(0.4)
+                b = (sway.frame(), sway.window())
+                return b if a == b and b[0] else None
+
+            def check_on(output, what):
+                frame, window = wait_until(f"{what}: the window to settle", settled)
+                ox, oy, ow, oh = outputs[output]
+                x, y, w, h = frame
+                log(f"{what}: frame {frame}, surface {window}, {output} {outputs[output]}")
+                board = game.board(window)
+                expect(x >= ox and y >= oy and x + w <= ox + ow and y + h <= oy + oh,
+                       f"{what}: the window with its border inside {output}",
+                       outputs[output], frame, board.shot if board else None)
+                expect(board is not None, f"{what}: the whole board in the window", "a board",
+                       None)
+                return board
+
+            check_on("HEADLESS-2", "opened on the smaller output")
+            sway.msg(f'[app_id="{APP_ID}"]', "move", "container", "to", "output", "HEADLESS-1")
+            check_on("HEADLESS-1", "moved to the larger output")
+            sway.msg(f'[app_id="{APP_ID}"]', "move", "container", "to", "output", "HEADLESS-2")
+            check_on("HEADLESS-2", "moved back to the smaller output")
+            game.close()
+
+
 def no_plugin(program, pointer, work):
     """A compositor runs, but Qt's Wayland plugin is not there (hidden in a
     mount namespace of the test's own): the game says what is missing."""
@@ -518,6 +581,7 @@ SCENARIOS = {
     "floating_1280x720": desktop_case((1280, 720), floating=True),
     "keyboard_start": keyboard_start,
     "tiled_1024x600_scroll": tiled_1024x600_scroll,
+    "two_outputs": two_outputs,
     "no_plugin": no_plugin,
 }
 

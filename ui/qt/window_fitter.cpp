@@ -29,6 +29,7 @@ WindowFitter::WindowFitter(FormPeer& peer)
     : QObject(peer.window())
     , peer_(peer)
     , controller_(*this, peer.zoom().range())
+    , wayland_(QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
 {
     QWidget* window = peer.window();
     window->installEventFilter(this);
@@ -114,10 +115,24 @@ void WindowFitter::reportScreen()
 {
     // Qt scales by the screen's resolution itself: the layout's zoom is as
     // large as the resolution asks for.
-    if (QScreen* s = screen())
-        controller_.setScreen(toRect(freeArea(s)), peer_.zoom().layout());
-    else
+    QScreen* s = screen();
+    if (!s) {
         controller_.setNoScreen();
+        return;
+    }
+    QRect area = freeArea(s);
+    // A Wayland compositor opens a window on the output it chooses, which a
+    // client learns only once the window is there, and places it by the
+    // size it first has: sized for another output, its title bar could lie
+    // beyond the one it opens on for good. Until then it fits every output.
+    const QWindow* handle = peer_.window()->windowHandle();
+    if (wayland_ && !(handle && handle->isExposed()))
+        for (QScreen* other : QGuiApplication::screens()) {
+            const QRect free = freeArea(other);
+            area.setWidth(std::min(area.width(), free.width()));
+            area.setHeight(std::min(area.height(), free.height()));
+        }
+    controller_.setScreen(toRect(area), peer_.zoom().layout());
 }
 
 void WindowFitter::reportDesktopSize(QSize now)

@@ -65,6 +65,7 @@ private:
     ui::ZoomController controller_;
     // The size the program last gave the window.
     QSize asked_;
+    const bool wayland_;
     bool following_ = false;
     Refit pending_ = Refit::None;
     QPointer<QScreen> watched_;
