@@ -472,6 +472,57 @@ def i3_stacked_tile(program, work, shots):
             end_process(upper)
 
 
+def two_monitors(program, work, shots):
+    """X11 with two monitors of different sizes side by side, under openbox:
+    the window opens on the larger; moved onto the smaller, it fits that one,
+    frame and title bar inside, and moved back it fits the larger again."""
+    monitors = {"GROSS": (0, 0, 1920, 1080), "KLEIN": (1920, 0, 1366, 768)}
+    with XServer(work, window_manager=True, screen=(1920 + 1366, 1080)) as xs:
+        for name, (x, y, w, h) in monitors.items():
+            # At 96 dots per inch.
+            xs.run("xrandr", "--setmonitor", name,
+                   f"{w}/{round(w * 25.4 / 96)}x{h}/{round(h * 25.4 / 96)}+{x}+{y}", "none")
+        with Game(xs, program, work, shots, at_layout_size=False) as g:
+            def settled():
+                a = g.describe(g.window.id)
+                time.sleep(0.3)
+                b = g.describe(g.window.id)
+                ext = xs.frame_extents(g.window.id)
+                same = a and b and (a.x, a.y, a.w, a.h) == (b.x, b.y, b.w, b.h)
+                return (b, ext) if same and any(ext) else None
+
+            def check_on(name, what):
+                g.window, (fl, fr, ft, fb) = wait_until(f"{what}: the window to settle", settled)
+                frame = (g.window.x - fl, g.window.y - ft, g.window.w + fl + fr,
+                         g.window.h + ft + fb)
+                mx, my, mw, mh = monitors[name]
+                log(f"{what}: {g.window}, frame {frame}")
+                expect(frame[0] >= mx and frame[1] >= my and frame[0] + frame[2] <= mx + mw
+                       and frame[1] + frame[3] <= my + mh,
+                       f"{what}: the frame with its title bar inside {name}", monitors[name],
+                       frame)
+
+                def board_or_none():
+                    try:
+                        return BoardSeen(g.screenshot(), whole=True)
+                    except Failure:
+                        return None
+
+                board = wait_until(f"{what}: the whole board drawn", board_or_none)
+                return board.cell_size()[0]
+
+            large = check_on("GROSS", "opened on the larger monitor")
+            xs.xdotool("windowmove", g.window.id, 1920 + 40, 40)
+            small = check_on("KLEIN", "moved onto the smaller monitor")
+            expect(small < large, "the cells smaller on the smaller monitor", f"< {large}",
+                   small)
+            xs.xdotool("windowmove", g.window.id, 100, 40)
+            again = check_on("GROSS", "moved back onto the larger monitor")
+            expect(again == large, "the cells as large as before on the larger monitor", large,
+                   again)
+            g.close()
+
+
 # --- (4) a refused file changes nothing ------------------------------------------
 
 
@@ -1293,6 +1344,7 @@ SCENARIOS = {
     "menu_keys_greyed": menu_keys_greyed,
     "question_destroyed": question_destroyed,
     "i3_stacked_tile": i3_stacked_tile,
+    "two_monitors": two_monitors,
 }
 SCENARIOS.update({name: whole_board(name) for name in SCREENS})
 
