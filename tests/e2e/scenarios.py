@@ -4,6 +4,7 @@ the mouse and the keyboard. Run one with
 
 import os
 import re
+import socket
 import subprocess
 import sys
 import time
@@ -780,13 +781,27 @@ def unused_display():
     raise Failure("no unused display number found")
 
 
+def stale_socket(work):
+    """The socket file of a Wayland compositor that has ended: left behind,
+    with no one listening."""
+    path = os.path.join(work, "wayland-stale")
+    if os.path.exists(path):
+        os.unlink(path)
+    s = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+    s.bind(path)
+    s.close()
+    return path
+
+
 def no_display(program, work, shots):
     dead = unused_display()
     base = {k: v for k, v in os.environ.items()
             if k not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM")}
     failures = []
+    stale = {"WAYLAND_DISPLAY": stale_socket(work), "XDG_SESSION_TYPE": "wayland"}
     for name, env in (("no DISPLAY", base), (f"DISPLAY={dead}, where no server listens",
-                                              dict(base, DISPLAY=dead))):
+                                              dict(base, DISPLAY=dead)),
+                      ("a stale WAYLAND_DISPLAY and no DISPLAY", dict(base, **stale))):
         try:
             p = subprocess.run([program], env=env, cwd=work, stdin=subprocess.DEVNULL,
                                capture_output=True, timeout=30)
@@ -801,6 +816,19 @@ def no_display(program, work, shots):
             log(f"{name}: exit code 1, one German line")
     if failures:
         raise Failure("\n".join(failures))
+
+
+def stale_wayland(program, work, shots):
+    """WAYLAND_DISPLAY names a compositor that has ended, and an X server
+    runs: the game starts on X11 at once and says nothing."""
+    env = {"WAYLAND_DISPLAY": stale_socket(work), "XDG_SESSION_TYPE": "wayland"}
+    with XServer(work) as xs, Game(xs, program, work, shots, env=env) as g:
+        g.click_rect(BUTTON1)
+        g.wait_shot("the game started on X11", labels_are(set()))
+        g.close()
+        out = g.program_output()
+        expect(out == "(nothing)", "a quiet start past the stale WAYLAND_DISPLAY", "(nothing)",
+               out)
 
 
 # --- (9) a name with a date keeps its game ---------------------------------------
@@ -1345,6 +1373,7 @@ SCENARIOS = {
     "question_destroyed": question_destroyed,
     "i3_stacked_tile": i3_stacked_tile,
     "two_monitors": two_monitors,
+    "stale_wayland": stale_wayland,
 }
 SCENARIOS.update({name: whole_board(name) for name in SCREENS})
 

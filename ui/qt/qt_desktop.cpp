@@ -172,8 +172,24 @@ void holdWhileConnecting(QtMsgType type, const QMessageLogContext& context, cons
     held.push_back({ type, QByteArray(context.category ? context.category : ""), text });
 }
 
+// Qt tries Wayland first where the session names it, and says so at length
+// when its compositor has gone (a WAYLAND_DISPLAY left over from an ended
+// session) before it falls back to X11. Where no compositor answers and an
+// X server is named, the program goes there at once, quietly; a platform
+// the user chose stays.
+void skipAGoneCompositor()
+{
+    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || qEnvironmentVariableIsEmpty("DISPLAY"))
+        return;
+    const bool waylandNamed = !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
+        || qEnvironmentVariable("XDG_SESSION_TYPE") == QLatin1String("wayland");
+    if (waylandNamed && !waylandCompositorRuns())
+        qputenv("QT_QPA_PLATFORM", "xcb");
+}
+
 std::unique_ptr<QApplication> connectToDesktop(int& argc, char** argv)
 {
+    skipAGoneCompositor();
     outerHandler = qInstallMessageHandler(holdWhileConnecting);
     auto app = std::make_unique<QApplication>(argc, argv);
     qInstallMessageHandler(outerHandler);
