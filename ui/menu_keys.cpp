@@ -103,7 +103,7 @@ MenuKeyAction menuKeyAction(const Control& title, int highlighted, const KeyPres
         if (highlighted < 0)
             return { Kind::Swallow };
         if (!items[std::size_t(highlighted)]->enabled())
-            return { Kind::Swallow };
+            return { Kind::Close };
         return { Kind::Choose, highlighted };
     default:
         break;

@@ -40,6 +40,10 @@ struct MenuKeyAction {
         // `item` is chosen: the menu closes and its command runs, or, for a
         // title with items of its own, its menu opens.
         Choose,
+        // The menus close, up to and with the menu bar's keyboard mode, and
+        // nothing runs: Return on a greyed item, as the designed platform's
+        // native menus do.
+        Close,
     };
     Kind kind = Kind::None;
     int item = -1;
@@ -50,8 +54,8 @@ struct MenuKeyAction {
 // What `key` does in the open menu of `title` while the item at
 // `highlighted` is highlighted (-1 for none). Up and Down move to the
 // previous and next item the highlight can rest on, wrapping; Home and End
-// to the first and last. Return and Space choose the highlighted item, and
-// do nothing on a greyed one. A letter, with or without Alt, chooses the
+// to the first and last. Return and Space choose the highlighted item; on
+// a greyed one they run nothing and close the menus. A letter, with or without Alt, chooses the
 // one item whose access key it is, or, where several share it, highlights
 // the next of them; the access key of a greyed item does nothing.
 MenuKeyAction menuKeyAction(const Control& title, int highlighted, const KeyPress& key);

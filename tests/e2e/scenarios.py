@@ -951,8 +951,9 @@ def return_key(program, work, shots):
 
 def menu_keys_greyed(program, work, shots):
     """During a game "Starten" is greyed, and the highlight still rests on
-    it: Alt+S, Return does nothing, and Alt+S, Down, Return is the reset, as
-    before a start, never "Beenden"."""
+    it: Alt+S, Return runs nothing and closes the menu, as Windows' native
+    menus do, and Alt+S, Down, Return is the reset, as before a start,
+    never "Beenden"."""
     with XServer(work, window_manager=True) as xs, Game(xs, program, work, shots) as g:
         g.click_rect(BUTTON1)
         g.wait_shot("the game started", labels_are(set()))
@@ -966,14 +967,10 @@ def menu_keys_greyed(program, work, shots):
         before = {w.id for w in g.other_windows()}
         g.keys("alt+s")
         menu = g.wait_popup("the menu opened by Alt+S", exclude=before)
-        g.keys("Return")
-        time.sleep(0.5)
         # The whole screen, for the menu's own window with its highlight.
-        xs.run("import", "-window", "root", os.path.join(g.shots_dir, "menu-return-on-greyed.png"))
-        expect(menu.id in {w.id for w in g.other_windows()},
-               "Return on the greyed \"Starten\" leaves its menu open", "open", "closed")
-        g.keys("Escape", "Escape")
-        g.wait_gone("the menu to close on Escape", menu.id)
+        xs.run("import", "-window", "root", os.path.join(g.shots_dir, "menu-greyed-highlight.png"))
+        g.keys("Return")
+        g.wait_gone("Return on the greyed \"Starten\" to close its menu", menu.id)
         g.wait_shot("Alt+S, Return changed nothing",
                     all_of(labels_are(message),
                            lambda s: s.at(cell_centre(1012)) in (CL_GREEN, CL_MAROON)

@@ -457,7 +457,7 @@ TEST_F(KeyboardTest, ACursorMoveRepaintsTheOldAndTheNewCell)
 } // namespace
 
 // The menus' keys in every phase: the highlight visits greyed items, so the
-// same keys reach the same item; Return on a greyed "Starten" does nothing,
+// same keys reach the same item; Return on a greyed "Starten" runs nothing,
 // and one Down more reaches "Zurücksetzen", never "Beenden".
 TEST_F(KeyboardTest, MenuKeysReachTheSameItemInEveryPhase)
 {
@@ -493,14 +493,18 @@ TEST_F(KeyboardTest, MenuKeysReachTheSameItemInEveryPhase)
     start();
     check("during a game");
 
-    // Return on the greyed "Starten" changes nothing; the menu stays open.
+    // Return on the greyed "Starten" runs nothing and closes the menu, as
+    // the native menus of Windows do; the next Alt+S opens it afresh.
     const testing_support::GameState before = testing_support::captureState(*form);
     QMenu* menu = open(Qt::Key_S);
     ASSERT_NE(menu, nullptr);
     QTest::keyClick(menu, Qt::Key_Return);
     settle();
-    EXPECT_EQ(QApplication::activePopupWidget(), menu);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
     EXPECT_TRUE(testing_support::isInState(*form, before));
+    menu = open(Qt::Key_S);
+    ASSERT_NE(menu, nullptr) << "Alt+S after Return on a greyed item";
+    EXPECT_EQ(menu->activeAction(), qt_testing::actionOf(*form->Starten1));
     QTest::keyClick(menu, Qt::Key_Escape);
     QTest::keyClick(window, Qt::Key_Escape);
     settle();

@@ -74,6 +74,8 @@ protected:
                 at = a.item;
             else if (a.kind == Kind::Choose)
                 return { at, ui::menuItems(title)[std::size_t(a.item)]->caption() };
+            else if (a.kind == Kind::Close)
+                return { at, "" };
         }
         return { at, "" };
     }
@@ -116,8 +118,9 @@ TEST_F(MenuKeysTest, EachKeyMovesChoosesOrLeavesTheMenuAlone)
         { "End", 0, press(ui::Key::End), { Kind::Highlight, 7 } },
         { "Return chooses an item", 4, press(ui::Key::Return), { Kind::Choose, 4 } },
         { "Space chooses as Return does", 4, press(ui::Key::Space), { Kind::Choose, 4 } },
-        { "Return on a greyed item does nothing", 3, press(ui::Key::Return), { Kind::Swallow } },
-        { "Space on a greyed item does nothing", 3, press(ui::Key::Space), { Kind::Swallow } },
+        { "Return on a greyed item runs nothing and closes the menus", 3, press(ui::Key::Return),
+            { Kind::Close } },
+        { "Space on a greyed item likewise", 3, press(ui::Key::Space), { Kind::Close } },
         { "Return with no highlight does nothing", -1, press(ui::Key::Return), { Kind::Swallow } },
         { "Return on a title opens it", 6, press(ui::Key::Return), { Kind::Choose, 6 } },
         { "an access key chooses its item", 0, letter(U'u'), { Kind::Choose, 4 } },

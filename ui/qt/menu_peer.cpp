@@ -127,6 +127,9 @@ protected:
         case ui::MenuKeyAction::Kind::Highlight:
             menu_->setActiveAction(actionOf(*items[std::size_t(a.item)]));
             return true;
+        case ui::MenuKeyAction::Kind::Close:
+            closeAll();
+            return true;
         case ui::MenuKeyAction::Kind::Choose:
             break;
         }
@@ -141,6 +144,21 @@ protected:
     }
 
 private:
+    // As a command closes them: this menu and those it was opened from, and
+    // the menu bar's keyboard mode, which Escape ends.
+    void closeAll()
+    {
+        QWidget* up = menu_;
+        while (auto* menu = qobject_cast<QMenu*>(up)) {
+            up = menu->parentWidget();
+            menu->hide();
+        }
+        if (auto* bar = qobject_cast<QMenuBar*>(up)) {
+            QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QCoreApplication::sendEvent(bar, &escape);
+        }
+    }
+
     ui::MenuItem& title_;
     QMenu* menu_;
     bool choosing_ = false;

@@ -628,6 +628,7 @@ SCENARIOS = {
     "overwrite_no": run_linux(linux.overwrite_no),
     "refused_file": run_linux(linux.refused_file),
     "close_ways": run_linux(linux.close_ways),
+    "menu_keys_greyed": run_linux(linux.menu_keys_greyed),
     "german_boxes": german_boxes,
     "umlaut_name": umlaut_name,
     "typed_without_extension": typed_without_extension,
