@@ -386,10 +386,19 @@ def overwrite_no(program, work, shots):
         g.close()
 
 
-def question_destroyed(program, work, shots):
+def destroy_window(g, wid):
+    g.xs.xdotool("windowclose", wid)
+
+
+def close_request(g, wid):
+    subprocess.run([sys.executable, os.path.join(HERE, "close_request.py"), wid],
+                   env=g.xs.env, check=True)
+
+
+def question_closed_from_outside(program, work, shots, how=destroy_window, quiet=True):
     """The question "Bestätigung" whose window is destroyed from outside
-    answers as "&Nein" would: the old file stays, and the game takes shots
-    again."""
+    (or closed, where the desktop cannot destroy another's window) answers
+    as "&Nein" would: the old file stays, and the game takes shots again."""
     path = os.path.join(work, "alt.txt")
     old = "Nicht überschreiben!\r\n".encode("cp1252")
     with open(path, "wb") as f:
@@ -403,8 +412,8 @@ def question_destroyed(program, work, shots):
         save_by_keys(g)
         dlg = g.file_dialog(path, "Speichern")
         box = g.wait_dialog('the question "Bestätigung"', name="Bestätigung")
-        xs.xdotool("windowclose", box.id)
-        g.wait_gone('the destroyed question to be given up', box.id)
+        how(g, box.id)
+        g.wait_gone('the question closed from outside to be given up', box.id)
         g.wait_gone("the save dialog to close", dlg.id)
         g.shoot([1013])
         g.wait_shot("a shot after the question was destroyed",
@@ -419,8 +428,9 @@ def question_destroyed(program, work, shots):
         g.wait_gone("the save dialog to close", dlg.id)
         g.close()
         out = g.program_output()
-        expect(out == "(nothing)", "the program says nothing of the destroyed window",
-               "(nothing)", out)
+        if quiet:
+            expect(out == "(nothing)", "the program says nothing of the destroyed window",
+                   "(nothing)", out)
 
 
 def i3_stacked_tile(program, work, shots):
@@ -1367,7 +1377,7 @@ SCENARIOS = {
     "keyboard_whole_game": keyboard_whole_game,
     "mouse_start_focus": mouse_start_focus,
     "menu_keys_greyed": menu_keys_greyed,
-    "question_destroyed": question_destroyed,
+    "question_destroyed": question_closed_from_outside,
     "i3_stacked_tile": i3_stacked_tile,
     "two_monitors": two_monitors,
     "stale_wayland": stale_wayland,
