@@ -81,12 +81,12 @@ public:
 
 QStyle* menuStyle()
 {
-    // Made once, for every menu, and left to the application.
-    static QStyle* style = [] {
-        auto* made = new MenuStyle;
-        made->setParent(QCoreApplication::instance());
-        return made;
-    }();
+    // Made once for every menu of an application, and left to it.
+    static QPointer<QStyle> style;
+    if (!style) {
+        style = new MenuStyle;
+        style->setParent(QCoreApplication::instance());
+    }
     return style;
 }
 
