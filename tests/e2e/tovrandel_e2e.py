@@ -308,7 +308,10 @@ class XServer:
         os.makedirs(home, exist_ok=True)
         config = os.path.join(home, "i3.conf")
         with open(config, "w") as f:
-            f.write("default_orientation vertical\n"
+            # Without its first line i3 takes the file for an old one and
+            # converts it, adding a bar.
+            f.write("# i3 config file (v4)\n"
+                    "default_orientation vertical\n"
                     "focus_follows_mouse no\n")
         env = dict(self.env, HOME=home, XDG_CONFIG_HOME=os.path.join(home, "config"),
                    XDG_RUNTIME_DIR=home)
