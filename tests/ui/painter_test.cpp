@@ -117,9 +117,10 @@ public:
 using Calls = std::vector<std::string>;
 
 // A shape on a container, as a grid's cells are.
+// A parent does not own its children; the shapes are kept here, and go
+// before their parent.
 struct Cells {
     ui::Control parent { nullptr };
-    // After the parent, so they go before it.
     std::vector<std::unique_ptr<ui::Shape>> shapes;
     ui::Shape& add(const Rect& bounds, ui::Color brush)
     {

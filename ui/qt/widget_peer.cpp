@@ -206,13 +206,15 @@ void WidgetPeer::handOverFocus()
     WidgetPeer* nextPeer = next ? widgetPeerOf(*next) : nullptr;
     QWidget* given = nextPeer ? nextPeer->widget() : nullptr;
     auto* window = qobject_cast<QMainWindow*>(widget_->window());
+    WidgetPeer* rootPeer = widgetPeerOf(root);
+    QWidget* client = window && rootPeer ? rootPeer->clientWidget() : nullptr;
     if (given)
         given->setFocus(Qt::OtherFocusReason);
-    else if (window && window->centralWidget()) {
+    else if (client) {
         // To the window's client area, which takes no key: with no focus at
         // all, Qt would hand it to the first button when the window is
         // active again.
-        given = window->centralWidget();
+        given = client;
         given->setFocus(Qt::OtherFocusReason);
     } else
         widget_->clearFocus();
