@@ -1,4 +1,5 @@
 #include "app/desktop_texts.h"
+
 #include "ui/application.h"
 
 // The benchmarks' windows and dialogs speak the game's texts, as the

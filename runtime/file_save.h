@@ -37,6 +37,15 @@ namespace runtime {
 // replacement by ReplaceFileW, which keeps the ACL and attributes, the copy
 // kept aside otherwise in %LOCALAPPDATA%\Tovrandel, the lock by LockFileEx,
 // and the read-only attribute refused.
-void saveFile(const std::string& path, std::string_view bytes);
+struct SaveReport {
+    // False where the file system refused the lock (EIO, ENOLCK): the file
+    // was saved, but another save could have run at the same time.
+    bool locked = true;
+};
+SaveReport saveFile(const std::string& path, std::string_view bytes);
+
+// On start: the temporary files and copies that saves killed before left in
+// the state folder, where no running save holds them.
+void cleanUpAfterKilledSaves();
 
 } // namespace runtime

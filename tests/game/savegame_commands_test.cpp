@@ -669,6 +669,13 @@ TEST_F(SaveGameCommandsTest, AGameOpenedFromAFolderWithoutWriteAccessIsSavedBack
     const bool root = ::geteuid() == 0;
     if (root && ::chown(path.c_str(), 65534, 65534) != 0)
         GTEST_SKIP() << "cannot give the file to nobody";
+    // Nobody keeps the copy and the record in a state folder of its own.
+    const std::string nobodysState = state.file("nobody");
+    if (root) {
+        fs::permissions(state.path(), fs::perms(0755));
+        fs::create_directory(nobodysState);
+        ASSERT_EQ(::chown(nobodysState.c_str(), 65534, 65534), 0);
+    }
 
     // Exit status: 0 saved back, 1 not, 2 could not become nobody.
     auto openShootAndSave = [&] {
@@ -689,6 +696,7 @@ TEST_F(SaveGameCommandsTest, AGameOpenedFromAFolderWithoutWriteAccessIsSavedBack
         if (::setgroups(0, nullptr) != 0 || ::setresgid(65534, 65534, 65534) != 0
             || ::setresuid(65534, 65534, 65534) != 0)
             ::_exit(2);
+        ::setenv("XDG_STATE_HOME", nobodysState.c_str(), 1);
         ::_exit(openShootAndSave());
     }
     int status = 0;
