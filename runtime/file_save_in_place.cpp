@@ -1,5 +1,6 @@
 #include "runtime/file_save_in_place.h"
 
+#include "runtime/file_save_cleanup.h"
 #include "runtime/file_save_copy.h"
 #include "runtime/file_save_messages.h"
 #include "runtime/file_save_names.h"
@@ -52,6 +53,9 @@ void overwriteInPlace(const std::string& path, const std::string& target, int fd
     if (folder.empty() || !hashFile(fd, oldSize, oldHash))
         cannotCreate(path);
     const std::string recordAt = recordPath(folder, st);
+    // What saves of this file that were killed left half made.
+    removeAbandoned({ temporaryPrefix(target), temporaryPrefix(copyBeside(target)) });
+    removeAbandoned({ temporaryPrefix(recordAt) });
     Record earlier;
     const bool hadRecord = readRecord(recordAt, earlier);
     // An earlier save in place died here, and the file holds neither its old
