@@ -59,8 +59,10 @@ Outcome replace(const std::string& target, const struct stat* old, std::string_v
         return inPlaceOr(
             old, error, error == EIO || error == EROFS ? Outcome::Refused : Outcome::InPlace);
     }
-    if (!writeAll(temp.fd(), bytes, 0) || retried(sys().fsync, temp.fd()) != 0 || !temp.name())
+    if (!writeAll(temp.fd(), bytes, 0) || retried(sys().fsync, temp.fd()) != 0)
         return old && noRoom(errno) ? Outcome::InPlaceNoRoom : Outcome::Refused;
+    if (!temp.name())
+        return inPlaceOr(old, errno);
     if (!temp.renameTo(target))
         return inPlaceOr(old, errno);
     // So the rename itself survives a power cut; the content is safe already.

@@ -145,8 +145,6 @@ public:
 // game; the reader took in one whole game too.
 TEST_P(SaveProcessTest, TwoSavesAndAReaderAtOnce)
 {
-    if (GetParam().chained)
-        GTEST_SKIP() << "the same as in place";
     for (int round = 0; round < kRounds; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         prepare();
@@ -185,7 +183,9 @@ TEST_P(SaveProcessTest, TwoSavesAndAReaderAtOnce)
 // whole game. Over a file a kill tore, the next save keeps that copy, so
 // no chain of kills leaves no whole game. The next save that runs to its
 // end clears everything the killed ones left.
-TEST_P(SaveProcessTest, KilledAtAnyMoment)
+class SaveKillTest : public SaveProcessTest { };
+
+TEST_P(SaveKillTest, KilledAtAnyMoment)
 {
     const auto slowSave = [&](const std::string& bytes) {
         runtime::SystemCalls& calls = runtime::systemCalls();
@@ -261,9 +261,14 @@ TEST_P(SaveProcessTest, KilledAtAnyMoment)
     RecordProperty("torn", torn);
 }
 
+const auto wayName
+    = [](const ::testing::TestParamInfo<Way>& info) { return std::string(info.param.name); };
+
 INSTANTIATE_TEST_SUITE_P(Ways, SaveProcessTest,
+    ::testing::Values(Way { "replace", false }, Way { "in_place", true }), wayName);
+INSTANTIATE_TEST_SUITE_P(Ways, SaveKillTest,
     ::testing::Values(Way { "replace", false }, Way { "in_place", true },
         Way { "in_place_over_what_each_kill_left", true, true }),
-    [](const ::testing::TestParamInfo<Way>& info) { return std::string(info.param.name); });
+    wayName);
 
 } // namespace
