@@ -72,13 +72,15 @@ SaveReport saveFile(const std::string& path, std::string_view bytes)
     if (!file.valid() && errno != ENOENT)
         cannotCreate(path);
     const struct stat* old = file.valid() ? &st : nullptr;
+    // Where the old file is, for its record, before a rename takes its name.
+    const std::string oldPath = old ? pathOfOpenFile(file.get(), target) : "";
     // A replacement would leave the other names with the old content.
     const Outcome outcome = old && st.st_nlink > 1 ? Outcome::InPlace : replace(target, old, bytes);
     switch (outcome) {
     case Outcome::Done:
         // The record and the copy of a save in place that died over it.
         if (old)
-            forgetRecord(st);
+            forgetRecord(st, oldPath);
         return report;
     case Outcome::NotSynced:
         notSafe(path);

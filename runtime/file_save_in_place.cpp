@@ -56,8 +56,12 @@ void overwriteInPlace(const std::string& path, const std::string& target, int fd
     // What saves of this file that were killed left half made.
     removeAbandoned({ temporaryPrefix(target), temporaryPrefix(copyBeside(target)) });
     removeAbandoned({ temporaryPrefix(recordAt) });
+    // The file's own path, as an open finds it.
+    const std::string file = pathOfOpenFile(fd, target);
     Record earlier;
-    const bool hadRecord = readRecord(recordAt, earlier);
+    // One of another file that had this identity before is no concern here;
+    // its copy stays where it is.
+    const bool hadRecord = readRecord(recordAt, earlier) && earlier.isOf(file, st.st_nlink);
     // An earlier save in place died here, and the file holds neither its old
     // game nor its new one: its copy is the last whole game, and stays.
     const bool torn = hadRecord && !earlier.whole(oldSize, oldHash);
@@ -67,7 +71,7 @@ void overwriteInPlace(const std::string& path, const std::string& target, int fd
             cannotCreate(path);
         record = earlier;
     } else {
-        record.file = fullPathOf(target);
+        record.file = file;
         record.copy = keepAside(target, fd, st, roomBeside, folder);
         record.oldSize = oldSize;
         record.oldHash = oldHash;

@@ -29,8 +29,13 @@ void overwriteInPlace(const std::string& path, const std::wstring& target, std::
     if (folder.empty() || identity.empty() || !hashFile(file.get(), size, hash))
         cannotCreate(path);
     const std::wstring recordAt = recordPath(folder, identity);
+    // The file's own path, as an open finds it.
+    const std::string ownPath = pathOfOpenFile(file.get());
     Record earlier;
-    const bool hadRecord = readRecord(recordAt, earlier);
+    // One of another file that had this identity before is no concern here;
+    // its copy stays where it is.
+    const bool hadRecord
+        = readRecord(recordAt, earlier) && earlier.isOf(ownPath, linksOf(file.get()));
     // An earlier save in place died here, and the file holds neither its old
     // game nor its new one: its copy is the last whole game, and stays.
     const bool torn = hadRecord && !earlier.whole(size, hash);
@@ -44,7 +49,7 @@ void overwriteInPlace(const std::string& path, const std::wstring& target, std::
         copy = keepAside(file.get(), target, identity, folder);
         if (copy.empty())
             cannotCreate(path);
-        record.file = win32::toUtf8(target);
+        record.file = ownPath;
         record.copy = win32::toUtf8(copy);
         record.oldSize = size;
         record.oldHash = hash;

@@ -47,6 +47,15 @@ struct Record {
     std::uint64_t newSize = 0;
     std::uint64_t newHash = 0;
 
+    // Records are found by the file's identity, which a file made after
+    // the recorded one was deleted may take over: a record is this file's
+    // when it names the file's own path, or the file has several names (and
+    // was perhaps opened by another).
+    bool isOf(std::string_view path, std::uint64_t links) const
+    {
+        return path == file || links > 1;
+    }
+
     bool whole(std::uint64_t size, std::uint64_t hash) const
     {
         return (size == oldSize && hash == oldHash) || (size == newSize && hash == newHash);

@@ -86,6 +86,17 @@ std::string fullPathOf(const std::string& target)
     return (folder == "/" ? "" : folder) + "/" + target;
 }
 
+std::string pathOfOpenFile(int fd, const std::string& fallback)
+{
+    std::string path(2 * PATH_MAX, '\0');
+    const std::string link = "/proc/self/fd/" + std::to_string(fd);
+    const ssize_t n = sys().readlink(link.c_str(), path.data(), path.size());
+    if (n <= 0 || std::size_t(n) >= path.size() || path[0] != '/')
+        return fullPathOf(fallback);
+    path.resize(std::size_t(n));
+    return path;
+}
+
 bool hashFile(int fd, std::uint64_t& size, std::uint64_t& hash)
 {
     Hasher hasher;
@@ -139,13 +150,13 @@ void removeRecord(const std::string& path)
     sys().unlink(path.c_str());
 }
 
-bool interruptedSave(int fd, const struct stat& st, Record& record)
+bool interruptedSave(int fd, const struct stat& st, const std::string& path, Record& record)
 {
     const std::string folder = stateFolder(false);
     if (folder.empty())
         return false;
-    const std::string path = recordPath(folder, st);
-    if (!readRecord(path, record))
+    const std::string recordAt = recordPath(folder, st);
+    if (!readRecord(recordAt, record) || !record.isOf(pathOfOpenFile(fd, path), st.st_nlink))
         return false;
     std::uint64_t size = 0;
     std::uint64_t hash = 0;
@@ -156,18 +167,18 @@ bool interruptedSave(int fd, const struct stat& st, Record& record)
     // The save wrote all, or nothing yet, and died before it could say so:
     // the copy holds nothing the file does not.
     sys().unlink(record.copy.c_str());
-    removeRecord(path);
+    removeRecord(recordAt);
     return false;
 }
 
-void forgetRecord(const struct stat& old)
+void forgetRecord(const struct stat& old, const std::string& oldPath)
 {
     const std::string folder = stateFolder(false);
     if (folder.empty())
         return;
     const std::string path = recordPath(folder, old);
     Record record;
-    if (!readRecord(path, record))
+    if (!readRecord(path, record) || !record.isOf(oldPath, old.st_nlink))
         return;
     sys().unlink(record.copy.c_str());
     removeRecord(path);

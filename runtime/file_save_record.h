@@ -18,6 +18,9 @@ std::string stateFolder(bool make);
 std::string identityOf(const struct stat& st);
 // The target as a full path, for the record and the copy's name.
 std::string fullPathOf(const std::string& target);
+// The full path, links resolved, of the file open at fd; fallback when the
+// system does not say.
+std::string pathOfOpenFile(int fd, const std::string& fallback);
 
 // Size and hash of the whole content of fd; false on a read error.
 bool hashFile(int fd, std::uint64_t& size, std::uint64_t& hash);
@@ -34,11 +37,12 @@ void removeRecord(const std::string& path);
 // way): the record of an interrupted save, when the file holds neither the
 // game before it nor the one it wrote. A record the content shows to be
 // done with goes, with its copy.
-bool interruptedSave(int fd, const struct stat& st, Record& record);
+bool interruptedSave(int fd, const struct stat& st, const std::string& path, Record& record);
 
-// After the file (old is its stat before) was replaced whole: the record of
-// a save in place that died over it, and that save's copy.
-void forgetRecord(const struct stat& old);
+// After the file (old is its stat, oldPath its pathOfOpenFile, before) was
+// replaced whole: the record of a save in place that died over it, and that
+// save's copy.
+void forgetRecord(const struct stat& old, const std::string& oldPath);
 
 // On start: what killed saves left in the state folder, once no running
 // save holds it.

@@ -75,6 +75,28 @@ std::string shown(const std::wstring& name)
     return win32::toUtf8(name.starts_with(prefix) ? name.substr(prefix.size()) : name);
 }
 
+std::string pathOfOpenFile(HANDLE file)
+{
+    std::wstring name(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD n = ::GetFinalPathNameByHandleW(
+            file, name.data(), DWORD(name.size()), FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+        if (n == 0)
+            return {};
+        if (n < name.size()) {
+            name.resize(n);
+            return shown(name);
+        }
+        name.resize(n);
+    }
+}
+
+DWORD linksOf(HANDLE file)
+{
+    BY_HANDLE_FILE_INFORMATION info {};
+    return ::GetFileInformationByHandle(file, &info) ? info.nNumberOfLinks : 0;
+}
+
 bool hashFile(HANDLE file, std::uint64_t& size, std::uint64_t& hash)
 {
     if (!seek(file, 0))
@@ -140,7 +162,7 @@ bool interruptedSave(HANDLE file, Record& record)
     if (folder.empty() || identity.empty())
         return false;
     const std::wstring path = recordPath(folder, identity);
-    if (!readRecord(path, record))
+    if (!readRecord(path, record) || !record.isOf(pathOfOpenFile(file), linksOf(file)))
         return false;
     std::uint64_t size = 0;
     std::uint64_t hash = 0;
@@ -155,14 +177,14 @@ bool interruptedSave(HANDLE file, Record& record)
     return false;
 }
 
-void forgetRecord(const std::string& identity)
+void forgetRecord(const std::string& identity, const std::string& oldPath)
 {
     const std::wstring folder = stateFolder(false);
     if (folder.empty() || identity.empty())
         return;
     const std::wstring path = recordPath(folder, identity);
     Record record;
-    if (!readRecord(path, record))
+    if (!readRecord(path, record) || !record.isOf(oldPath, 1))
         return;
     deleteFile(record.copy);
     ::DeleteFileW(path.c_str());

@@ -19,6 +19,10 @@ std::wstring stateFolder(bool make);
 std::string identityOf(HANDLE file);
 // A full name as the player knows it, without the prefix of long names.
 std::string shown(const std::wstring& name);
+// The full name of the open file as the system gives it, and how many names
+// it has; empty, 0 where it does not say.
+std::string pathOfOpenFile(HANDLE file);
+DWORD linksOf(HANDLE file);
 
 // Size and hash of the whole content of file, read from its start; the
 // position is at the start again afterwards.
@@ -36,7 +40,7 @@ bool writeRecord(const std::wstring& path, const Record& record);
 bool interruptedSave(HANDLE file, Record& record);
 // After the file of that identity was replaced whole: the record of a save
 // in place that died over it, and that save's copy.
-void forgetRecord(const std::string& identity);
+void forgetRecord(const std::string& identity, const std::string& oldPath);
 
 // Temporary files beside target (and beside its copy) that saves of it left
 // when they were killed; call it holding the target's lock.

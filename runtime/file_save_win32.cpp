@@ -67,6 +67,7 @@ SaveReport saveFile(const std::string& path, std::string_view bytes)
         // What saves of this file that were killed left beside it.
         removeAbandonedBeside(target);
         const std::string identity = identityOf(guard.get());
+        const std::string oldPath = pathOfOpenFile(guard.get());
         // A replacement would leave the other names with the old content.
         if (inPlace || info.nNumberOfLinks > 1) {
             overwriteInPlace(path, target, bytes);
@@ -84,7 +85,7 @@ SaveReport saveFile(const std::string& path, std::string_view bytes)
             inPlace = true;
             continue;
         }
-        forgetRecord(identity); // of a save in place that died over the file
+        forgetRecord(identity, oldPath); // of a save in place that died over the file
         return report;
     }
     cannotCreate(path);

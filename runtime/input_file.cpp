@@ -37,7 +37,7 @@ InputFile::InputFile(const std::string& path)
     }
     // A save in place died over it: what it holds may be half of each game.
     saving::Record record;
-    if (S_ISREG(st.st_mode) && saving::interruptedSave(int(handle_), st, record)) {
+    if (S_ISREG(st.st_mode) && saving::interruptedSave(int(handle_), st, path, record)) {
         ::close(int(handle_));
         saving::interrupted(path, record.copy);
     }

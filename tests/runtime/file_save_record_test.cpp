@@ -3,6 +3,7 @@
 // its name; and interrupted calls and refused locks do not stop a save.
 #include "runtime/error.h"
 #include "runtime/file_save.h"
+#include "runtime/file_save_record.h"
 #include "runtime/system_calls.h"
 #include "runtime/text_file.h"
 #include "tests/support/temp_dir.h"
@@ -266,6 +267,40 @@ TEST_F(SaveRecordTest, AStaleCopyIsNeverNamedForALaterSave)
             ASSERT_TRUE(onOpen.starts_with(toldOnOpen(file))) << onOpen;
             EXPECT_TRUE(readBytes(onOpen.substr(toldOnOpen(file).size())) == held);
         }
+    }
+}
+
+// A record found by the file's identity that names another path is that of
+// a file deleted since, whose inode a new file took: it neither refuses the
+// new file nor loses its copy, the only game that file left.
+TEST_F(SaveRecordTest, ARecordOfAnotherFileWithTheSameInodeIsLeftAlone)
+{
+    for (const bool inPlace : { false, true }) {
+        SCOPED_TRACE(inPlace ? "in place" : "replaced");
+        const std::string folder = dir.file(inPlace ? "eng" : "frei");
+        fs::create_directory(folder);
+        const std::string file = folder + "/neu.txt";
+        writeBytes(file, kNew);
+        const std::string copy = dir.file("geloescht.txt.sicherung");
+        writeBytes(copy, kOld);
+        struct stat st { };
+        ASSERT_EQ(::stat(file.c_str(), &st), 0);
+        runtime::saving::Record other;
+        other.file = dir.file("geloescht.txt");
+        other.copy = copy;
+        other.oldSize = 1; // neither game of this file
+        other.newSize = 2;
+        ASSERT_TRUE(runtime::saving::writeRecord(
+            runtime::saving::recordPath(runtime::saving::stateFolder(true), st), other));
+
+        EXPECT_EQ(openMessage(file), "");
+        if (inPlace)
+            closedFolders = { folder };
+        EXPECT_EQ(save(file, kOther), "");
+        closedFolders.clear();
+        EXPECT_EQ(readBytes(file), kOther);
+        EXPECT_EQ(readBytes(copy), kOld);
+        EXPECT_EQ(openMessage(file), "");
     }
 }
 
