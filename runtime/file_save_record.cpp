@@ -57,7 +57,7 @@ std::string stateFolder(bool make)
         return "";
     }
     const std::string folder = base + "/tovrandel";
-    if (!make)
+    if (!make || sys().mkdir(folder.c_str(), 0700) == 0 || errno == EEXIST)
         return folder;
     // Each missing level, as mkdir -p does.
     for (std::size_t end = folder.find('/', 1);; end = folder.find('/', end + 1)) {
