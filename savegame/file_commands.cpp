@@ -23,7 +23,7 @@ void openAtCurrentFile(ui::FileDialog& dialog)
 void saveBuffer(TForm1& form, const std::string& fileName)
 {
     if (!form.Memo2->saveToFile(fileName).locked)
-        ui::Application::instance().desktop().showError(
+        ui::Application::instance().desktop().showWarning(
             "Datei " + fileName + " wurde gespeichert, konnte dabei aber nicht gesperrt werden.");
 }
 

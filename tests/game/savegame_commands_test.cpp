@@ -836,12 +836,13 @@ TEST_F(SaveGameCommandsTest, ASaveWithoutTheLockSaysSo)
             errno = refusal;
             return -1;
         };
-        desktop.errors.clear();
+        desktop.warnings.clear();
         save();
         runtime::systemCalls() = runtime::realSystemCalls();
         EXPECT_EQ(readBytes(path), gameBytes());
         EXPECT_EQ(CurrentFileName, path);
-        EXPECT_EQ(desktop.errors,
+        EXPECT_TRUE(desktop.errors.empty());
+        EXPECT_EQ(desktop.warnings,
             std::vector<std::string> {
                 "Datei " + path + " wurde gespeichert, konnte dabei aber nicht gesperrt werden." });
     }

@@ -436,8 +436,17 @@ std::size_t QtDesktop::showBox(const ui::BoxDescription& description)
     QMessageBox box(dialogParent());
     box.setWindowTitle(toQString(description.title));
     box.setText(toQString(description.text));
-    box.setIcon(
-        description.icon == ui::BoxIcon::Question ? QMessageBox::Question : QMessageBox::Critical);
+    switch (description.icon) {
+    case ui::BoxIcon::Question:
+        box.setIcon(QMessageBox::Question);
+        break;
+    case ui::BoxIcon::Error:
+        box.setIcon(QMessageBox::Critical);
+        break;
+    case ui::BoxIcon::Warning:
+        box.setIcon(QMessageBox::Warning);
+        break;
+    }
     // A file name is shown as it is, never read as markup.
     box.setTextFormat(Qt::PlainText);
     std::vector<QPushButton*> buttons;
