@@ -37,6 +37,7 @@ class WineServer(e2e.XServer):
     def __init__(self, work=None, **kw):
         super().__init__(work, **kw)
         self.wineserver = None
+        self.wine_log = None
 
     def __enter__(self):
         for tool in ("wine", "wineserver", "wineboot"):
@@ -65,10 +66,25 @@ class WineServer(e2e.XServer):
             LC_ALL="C.UTF-8",
         )
         self.env.pop("WINESERVER", None)
+        self.wine_log = open(os.path.join(self.work, "wine.log"), "ab")
+        # On a loaded machine a first boot now and then fails before the
+        # program is ever started; a second, in a fresh prefix, is the test.
+        for attempt in (1, 2):
+            started = time.monotonic()
+            code = self._boot_once()
+            if code == 0:
+                break
+            self._end_server()
+            shutil.rmtree(self.prefix, ignore_errors=True)
+            if attempt == 2:
+                raise Failure(f"wineboot -i failed with exit code {code}")
+            log(f"wineboot -i failed with exit code {code}; booting a fresh prefix once more")
+        log(f"Wine prefix {self.prefix} booted in {time.monotonic() - started:.1f} s")
+
+    def _boot_once(self):
         # The server works in the prefix's folder: without it, it ends at
         # once, and wineboot, racing it to make the prefix, may fail.
         os.makedirs(self.prefix)
-        self.wine_log = open(os.path.join(self.work, "wine.log"), "ab")
         # In the foreground, so that its PID is ours to end; persistent, so
         # that each program and probe does not start one anew. Its output
         # and that of the services it starts go to a file, never to ctest's
@@ -77,28 +93,32 @@ class WineServer(e2e.XServer):
             ["wineserver", "--foreground", "--persistent"],
             env=self.env, stdin=subprocess.DEVNULL, stdout=self.wine_log,
             stderr=subprocess.STDOUT)
-        started = time.monotonic()
         boot = subprocess.run(["wineboot", "-i"], env=self.env, stdin=subprocess.DEVNULL,
                               stdout=self.wine_log, stderr=subprocess.STDOUT,
                               timeout=BOOT_TIMEOUT)
-        if boot.returncode != 0:
-            raise Failure(f"wineboot -i failed with exit code {boot.returncode}")
-        log(f"Wine prefix {self.prefix} booted in {time.monotonic() - started:.1f} s")
+        return boot.returncode
+
+    def _end_server(self):
+        """Ends this prefix's server and every process of the prefix."""
+        if self.wineserver is None:
+            return
+        subprocess.run(["wineserver", "-k"], env=self.env, stdin=subprocess.DEVNULL,
+                       stdout=self.wine_log, stderr=subprocess.STDOUT, timeout=30)
+        try:
+            self.wineserver.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            self.wineserver.kill()
+            self.wineserver.wait()
+        self.wineserver = None
 
     def __exit__(self, kind, value, tb):
         if self.work and kind is not None and issubclass(kind, Failure):
             self.failure_screen()
         try:
-            if self.wineserver is not None:
-                # Ends this prefix's server and every process of the prefix.
-                subprocess.run(["wineserver", "-k"], env=self.env, stdin=subprocess.DEVNULL,
-                               stdout=self.wine_log, stderr=subprocess.STDOUT, timeout=30)
-                try:
-                    self.wineserver.wait(timeout=10)
-                except subprocess.TimeoutExpired:
-                    self.wineserver.kill()
-                    self.wineserver.wait()
+            self._end_server()
+            if self.wine_log is not None:
                 self.wine_log.close()
+                self.wine_log = None
         finally:
             result = super().__exit__(None, None, None)
         if kind is None and self.work:
