@@ -45,7 +45,7 @@ class Browser:
         self.call("Page.enable")
         self.call("Runtime.enable")
         self.call("Network.enable")
-        self.call("Browser.setDownloadBehavior", behavior="allow",
+        self.call("Browser.setDownloadBehavior", behavior="allowAndName",
                   downloadPath=self.downloads, eventsEnabled=True)
         self.call("Emulation.setDeviceMetricsOverride", width=width, height=height,
                   deviceScaleFactor=scale, mobile=False)
@@ -62,6 +62,12 @@ class Browser:
                 return message.get("result", {})
             self.events.append(message)
 
+    def send(self, method, **params):
+        """A command whose answer is not waited for (Chromium answers some
+        input only once a modal dialog it opened is gone)."""
+        self.next_id += 1
+        self.ws.send(json.dumps({"id": self.next_id, "method": method, "params": params}))
+
     def pump(self, seconds):
         """Keeps the events that come within the time."""
         self.ws.settimeout(seconds)
@@ -72,6 +78,25 @@ class Browser:
             pass
         finally:
             self.ws.settimeout(60)
+
+    def downloads_of(self, name, timeout=0):
+        """The bytes of every finished download the page named `name`, in
+        order, waiting up to `timeout` seconds for one more."""
+        deadline = time.time() + timeout
+        while True:
+            guids = [e["params"]["guid"] for e in self.events
+                     if e.get("method") == "Browser.downloadWillBegin"
+                     and e["params"].get("suggestedFilename") == name]
+            done = {e["params"]["guid"] for e in self.events
+                    if e.get("method") == "Browser.downloadProgress"
+                    and e["params"].get("state") == "completed"}
+            finished = [g for g in guids if g in done]
+            if len(finished) == len(guids) and (finished or time.time() >= deadline):
+                if finished or time.time() >= deadline:
+                    return [open(os.path.join(self.downloads, g), "rb").read() for g in finished]
+            if time.time() >= deadline:
+                return [open(os.path.join(self.downloads, g), "rb").read() for g in finished]
+            self.pump(0.05)
 
     def eval(self, expression, await_promise=True):
         result = self.call("Runtime.evaluate", expression=expression, returnByValue=True,
@@ -88,19 +113,24 @@ class Browser:
             time.sleep(0.05)
         raise AssertionError("timed out waiting for " + expression)
 
-    def key(self, key, code=None, key_code=0, modifiers=0, text=None):
+    def key(self, key, code=None, key_code=0, modifiers=0, text=None, wait=True):
         base = {"key": key, "code": code or key, "windowsVirtualKeyCode": key_code,
                 "modifiers": modifiers}
-        down = dict(base, type="keyDown" if text is None else "keyDown")
+        down = dict(base, type="keyDown")
         if text is not None:
             down["text"] = text
-        self.call("Input.dispatchKeyEvent", **down)
-        self.call("Input.dispatchKeyEvent", **dict(base, type="keyUp"))
+        send = self.call if wait else self.send
+        send("Input.dispatchKeyEvent", **down)
+        send("Input.dispatchKeyEvent", **dict(base, type="keyUp"))
 
-    def click(self, x, y, button="left"):
+    def click(self, x, y, button="left", wait=True):
         for kind in ("mouseMoved", "mousePressed", "mouseReleased"):
-            self.call("Input.dispatchMouseEvent", type=kind, x=x, y=y, button=button,
-                      clickCount=1 if kind != "mouseMoved" else 0)
+            params = dict(type=kind, x=x, y=y, button=button,
+                          clickCount=1 if kind != "mouseMoved" else 0)
+            if wait or kind != "mouseReleased":
+                self.call("Input.dispatchMouseEvent", **params)
+            else:
+                self.send("Input.dispatchMouseEvent", **params)
 
     def screenshot(self, path):
         import base64

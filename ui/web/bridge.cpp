@@ -143,8 +143,8 @@ void setAccessKey(int id, std::string_view s)
 {
     js_access_key(id, s.data(), int(s.size()));
 }
-void setFont(int id, std::string_view family, int pixels, bool bold, bool italic,
-    std::string_view color)
+void setFont(
+    int id, std::string_view family, int pixels, bool bold, bool italic, std::string_view color)
 {
     js_font(id, family.data(), int(family.size()), pixels, bold, italic, color.data(),
         int(color.size()));
@@ -230,8 +230,8 @@ void fillDeviceRect(int id, double x, double y, double w, double h, std::string_
 {
     js_fill(id, x, y, w, h, c.data(), int(c.size()), 1);
 }
-void strokeLine(int id, double x1, double y1, double x2, double y2, double width,
-    std::string_view c)
+void strokeLine(
+    int id, double x1, double y1, double x2, double y2, double width, std::string_view c)
 {
     js_line(id, x1, y1, x2, y2, width, c.data(), int(c.size()));
 }
@@ -251,11 +251,10 @@ void ellipse(int id, double l, double t, double r, double b, double width, std::
 {
     js_ellipse(id, l, t, r, b, width, c.data(), int(c.size()), fill.data(), int(fill.size()));
 }
-void text(int id, int x, int y, std::string_view font, std::string_view color,
-    std::string_view s)
+void text(int id, int x, int y, std::string_view font, std::string_view color, std::string_view s)
 {
-    js_draw_text(id, x, y, font.data(), int(font.size()), color.data(), int(color.size()),
-        s.data(), int(s.size()));
+    js_draw_text(id, x, y, font.data(), int(font.size()), color.data(), int(color.size()), s.data(),
+        int(s.size()));
 }
 void pushClip(int id, int x, int y, int w, int h)
 {
@@ -311,8 +310,7 @@ std::size_t box(std::string_view title, std::string_view text, bool question,
         joined += (joined.empty() ? "" : "\n") + b;
     const int answer = js_box(z(title).c_str(), z(text).c_str(), question, joined.c_str(),
         int(defaultButton), int(cancelButton));
-    return answer < 0 || std::size_t(answer) >= buttons.size() ? cancelButton
-                                                                : std::size_t(answer);
+    return answer < 0 || std::size_t(answer) >= buttons.size() ? cancelButton : std::size_t(answer);
 }
 
 std::optional<std::string> pickFileToOpen(std::string_view accept)
@@ -323,8 +321,8 @@ std::optional<std::string> pickFileToOpen(std::string_view accept)
 std::optional<std::string> pickFileToSave(std::string_view title, std::string_view offered,
     std::string_view label, std::string_view ok, std::string_view cancel, std::string_view accept)
 {
-    return taken(js_pick_save(z(title).c_str(), z(offered).c_str(), z(label).c_str(),
-        z(ok).c_str(), z(cancel).c_str(), z(accept).c_str()));
+    return taken(js_pick_save(z(title).c_str(), z(offered).c_str(), z(label).c_str(), z(ok).c_str(),
+        z(cancel).c_str(), z(accept).c_str()));
 }
 
 bool fileKnown(std::string_view name)

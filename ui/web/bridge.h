@@ -37,8 +37,8 @@ void make(int id, int parent, ElementKind kind);
 void setBounds(int id, int left, int top, int width, int height);
 void setText(int id, std::string_view text);
 void setAccessKey(int id, std::string_view shortcut);
-void setFont(int id, std::string_view family, int pixels, bool bold, bool italic,
-    std::string_view color);
+void setFont(
+    int id, std::string_view family, int pixels, bool bold, bool italic, std::string_view color);
 void setBackground(int id, std::string_view color);
 void setEnabled(int id, bool on);
 void setVisible(int id, bool on);
@@ -65,16 +65,16 @@ void beginPaint(int id);
 void endPaint(int id);
 void fillRect(int id, double x, double y, double w, double h, std::string_view color);
 void fillDeviceRect(int id, double x, double y, double w, double h, std::string_view color);
-void strokeLine(int id, double x1, double y1, double x2, double y2, double width,
-    std::string_view color);
+void strokeLine(
+    int id, double x1, double y1, double x2, double y2, double width, std::string_view color);
 void strokeRect(int id, double l, double t, double r, double b, double width,
     std::string_view color, std::string_view fill);
 void polygon(int id, const std::vector<double>& points, double width, std::string_view color,
     std::string_view fill);
 void ellipse(int id, double l, double t, double r, double b, double width, std::string_view color,
     std::string_view fill);
-void text(int id, int x, int y, std::string_view font, std::string_view color,
-    std::string_view text);
+void text(
+    int id, int x, int y, std::string_view font, std::string_view color, std::string_view text);
 void pushClip(int id, int x, int y, int w, int h);
 void popClip(int id);
 

@@ -16,7 +16,8 @@ public:
     void fillRect(const ui::Rect& r, ui::Color color) override;
     void drawLine(ui::PointF from, ui::PointF to, const ui::Pen& pen) override;
     void drawRect(const ui::EdgesF& r, const ui::Pen& pen, std::optional<ui::Color> fill) override;
-    void drawPolygon(std::span<const ui::PointF> points, const ui::Pen& pen, ui::Color fill) override;
+    void drawPolygon(
+        std::span<const ui::PointF> points, const ui::Pen& pen, ui::Color fill) override;
     void drawEllipse(const ui::EdgesF& box, const ui::Pen& pen, ui::Color fill) override;
     void drawText(const ui::Rect& box, const ui::Font& font, ui::Color color, bool greyed,
         std::string_view text, ui::TextAlign align) override;

@@ -47,8 +47,8 @@ private:
 
 bool isContainer(ControlKind kind)
 {
-    return kind == ControlKind::Form || kind == ControlKind::Panel
-        || kind == ControlKind::GroupBox || kind == ControlKind::Other;
+    return kind == ControlKind::Form || kind == ControlKind::Panel || kind == ControlKind::GroupBox
+        || kind == ControlKind::Other;
 }
 
 ElementKind elementKind(const ui::Control& c)
@@ -239,14 +239,18 @@ void Page::realise(ui::Control& control, int parent)
 
 void Page::syncAll(ui::Control& control)
 {
-    for (ui::Property p : { ui::Property::Caption, ui::Property::Font, ui::Property::Color,
-             ui::Property::Enabled, ui::Property::Visible, ui::Property::Hint,
-             ui::Property::Lines })
+    for (ui::Property p :
+        { ui::Property::Caption, ui::Property::Font, ui::Property::Color, ui::Property::Enabled,
+            ui::Property::Visible, ui::Property::Hint, ui::Property::Lines })
         sync(control, p);
 }
 
 void Page::changed(ui::Control& control, ui::Property property)
 {
+    if (property == ui::Property::Lines) {
+        dirtyLines_.insert(&control);
+        return;
+    }
     sync(control, property);
     // Whatever a screen reader reads of it may have changed with it.
     if (property != ui::Property::Bounds)
@@ -416,6 +420,9 @@ void Page::paint(Canvas& canvas, const std::vector<ui::Rect>& areas)
 
 void Page::flush()
 {
+    for (ui::Control* memo : dirtyLines_)
+        sync(*memo, ui::Property::Lines);
+    dirtyLines_.clear();
     for (int id : dirtyCanvases_) {
         Canvas& canvas = *canvases_.at(id);
         std::vector<ui::Rect> areas;
@@ -577,8 +584,8 @@ void Page::mouseDown(const bridge::Event& e)
     if (e.modifiers & 4)
         shift |= ui::ShiftAlt;
     command(ui::InputSource::Mouse, [&] {
-        ui::sendMouseDown(*container, button, ui::ShiftState(shift), zoom_.toLayout(e.x),
-            zoom_.toLayout(e.y));
+        ui::sendMouseDown(
+            *container, button, ui::ShiftState(shift), zoom_.toLayout(e.x), zoom_.toLayout(e.y));
     });
 }
 

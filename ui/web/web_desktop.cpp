@@ -46,8 +46,8 @@ ui::FileDialogOutcome WebDesktop::showFileDialog(const ui::FileDialogRequest& re
     const ui::DesktopTexts& texts = ui::Application::instance().texts();
     std::optional<std::string> chosen = request.open
         ? bridge::pickFileToOpen(accept)
-        : bridge::pickFileToSave(
-            request.title, request.offeredName, texts.fileNameLabel, texts.ok, texts.cancel, accept);
+        : bridge::pickFileToSave(request.title, request.offeredName, texts.fileNameLabel, texts.ok,
+            texts.cancel, accept);
     ui::FileDialogOutcome outcome;
     if (!chosen || chosen->empty())
         return outcome;

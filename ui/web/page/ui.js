@@ -21,12 +21,16 @@ var TovUi = (() => {
     let modal = 0;
     let closed = false;
     let live = null;
+    // What was drawn and told, for the page's tests and benchmark.
+    // paintedArea counts the pixels repainted on canvases with a grid.
+    const stats = { paintedArea: 0, cellUpdates: 0, events: 0 };
 
     const K = { Form: 0, Panel: 1, GroupBox: 2, Button: 3, ToolButton: 4, StaticText: 5, Edit: 6,
         Memo: 7, MenuBar: 8, Menu: 9, MenuItem: 10, SpokenText: 11 };
     const E = { Click: 1, MouseDown: 2, Key: 3, Resize: 4 };
 
     function post(kind, id, fields) {
+        ++stats.events;
         const f = fields || {};
         const e = [kind, id, f.x | 0, f.y | 0, f.button | 0, f.mods | 0, f.key | 0, f.ch | 0,
             f.keypad ? 1 : 0, f.repeat ? 1 : 0, f.keyboard ? 1 : 0];
@@ -464,6 +468,8 @@ var TovUi = (() => {
         ctx.fillText(s, x, y);
     }
     function pushClip(id, x, y, w, h) {
+        if (grids.has(id))
+            stats.paintedArea += w * h;
         const ctx = ctxOf(id);
         ctx.save();
         ctx.beginPath();
@@ -519,6 +525,7 @@ var TovUi = (() => {
 
     function cell(id, index, name, state, disabled) {
         const c = grids.get(id).cells[index];
+        ++stats.cellUpdates;
         c.setAttribute("aria-label", name);
         if (state)
             c.setAttribute("aria-description", state);
@@ -801,6 +808,12 @@ var TovUi = (() => {
         return name;
     }
 
+    // A picker the user cancelled answers null; one the browser refused
+    // (no user gesture left, a headless browser) falls back to the page's own.
+    function refused(e) {
+        return !(e && e.name === "AbortError");
+    }
+
     function pickFileToOpen(accept) {
         if (typeof window.showOpenFilePicker === "function") {
             ++modal;
@@ -809,10 +822,14 @@ var TovUi = (() => {
                     const handle = handles[0];
                     const file = await handle.getFile();
                     return keep(file.name, { file, handle, fresh: false });
-                })
+                }, (e) => (refused(e) ? openByInput(accept) : null))
                 .catch(() => null)
                 .finally(() => { --modal; });
         }
+        return openByInput(accept);
+    }
+
+    function openByInput(accept) {
         const input = document.getElementById("open-input");
         input.accept = accept;
         input.value = "";
@@ -894,7 +911,8 @@ var TovUi = (() => {
                 options.suggestedName = offered;
             // The browser's picker asks before it replaces a file itself.
             return window.showSaveFilePicker(options)
-                .then((handle) => keep(handle.name, { file: null, handle, fresh: true }))
+                .then((handle) => keep(handle.name, { file: null, handle, fresh: true }),
+                    (e) => (refused(e) ? askName(title, offered, label, ok, cancel) : null))
                 .catch(() => null)
                 .finally(() => { --modal; });
         }
@@ -1025,5 +1043,7 @@ var TovUi = (() => {
         viewportWidth, viewportHeight, pageSize, menuBarHeight() { return menuBar ? menuBar.offsetHeight : 0; },
         beginPaint, endPaint, fill, line, rect, polygon, ellipse, drawText, pushClip, popClip,
         makeGrid, cell, gridCursor, nextEvent, openMenu, box, pickFileToOpen, pickFileToSave,
-        fileKnown, readFile, writeFile, showClosed, newString, ready };
+        fileKnown, readFile, writeFile, showClosed, newString, ready, stats,
+        // Waiting for input with nothing queued; a dialog or picker open.
+        idle() { return waiter !== null && queue.length === 0; }, modal() { return modal > 0; } };
 })();
