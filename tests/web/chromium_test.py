@@ -216,6 +216,44 @@ def layout(page, ctx):
     check(page.counters() == ["0", "0", "0", "2025", "0", "10"], page.counters())
 
 
+def fitting_follows_the_viewport(page, ctx):
+    """The largest whole cell up to the layout's 15 that fits the viewport,
+    12 at the least (the page scrolls below it), as the browser is resized."""
+    cases = ((1000, 1000, 14), (900, 700, 12), (700, 500, 12), (1100, 860, 15), (1400, 1000, 15))
+    for width, height, cell in cases:
+        page.b.call("Emulation.setDeviceMetricsOverride", width=width, height=height,
+                    deviceScaleFactor=1, mobile=False)
+        page.b.wait_for("parseFloat(getComputedStyle(document.querySelector('.grid'))"
+                        ".gridAutoRows) === %d && TovUi.idle()" % cell, timeout=10)
+        scrolls = page.eval("document.documentElement.scrollWidth > innerWidth")
+        check(scrolls == (width < 1067 * 12 // 15), "%dx%d scrolls: %s" % (width, height, scrolls))
+
+
+def crisp_lines_at_every_scale(ctx):
+    """At 100, 125, 150 and 200 %, every line between two cells of a row is
+    equally wide in device pixels."""
+    for scale in (1, 1.25, 1.5, 2):
+        page = Page(ctx["url"], scale=scale)
+        try:
+            widths = page.eval("""(() => { const g = document.querySelector('.grid');
+                const cv = g.parentElement.querySelector('canvas.area');
+                const d = cv.getContext('2d').getImageData(0, 0, cv.width, cv.height).data;
+                const gr = g.getBoundingClientRect(), cr = cv.getBoundingClientRect();
+                const k = cv.width / cr.width, s = parseFloat(getComputedStyle(g).gridAutoRows);
+                const y = Math.floor((gr.y - cr.y + 0.5 * s) * k);
+                const x0 = Math.floor((gr.x - cr.x + 0.5 * s) * k);
+                const x1 = Math.floor((gr.x - cr.x + 44.5 * s) * k);
+                const runs = []; let run = 0;
+                for (let x = x0; x <= x1; ++x) {
+                  const p = (y * cv.width + x) * 4, dark = d[p] + d[p + 1] + d[p + 2] < 150;
+                  if (dark) ++run; else if (run) { runs.push(run); run = 0; } }
+                return runs; })()""")
+            check(len(widths) == 44, "at %g: %d lines" % (scale, len(widths)))
+            check(len(set(widths)) == 1, "at %g the lines are %s pixels wide" % (scale, sorted(set(widths))))
+        finally:
+            page.close()
+
+
 def shots_change_only_their_cells(page, ctx):
     page.press_button("Spiel starten")
     before = page.colours()
@@ -406,7 +444,7 @@ def own_origin_only(page, ctx):
     check(not violations, "exceptions: %s" % violations[:1])
 
 
-SCENARIOS = [layout, shots_change_only_their_cells, keyboard_play, accessibility_tree,
+SCENARIOS = [layout, fitting_follows_the_viewport, shots_change_only_their_cells, keyboard_play, accessibility_tree,
              save_and_open_like_linux, save_through_a_file_handle, box_by_return_and_escape, broken_and_huge_files,
              closing, own_origin_only]
 
@@ -455,6 +493,18 @@ def main():
             finally:
                 if page:
                     page.close()
+        # Scenarios that make their own pages.
+        for scenario in (crisp_lines_at_every_scale,):
+            if args.only and args.only != scenario.__name__:
+                continue
+            started = time.time()
+            try:
+                scenario(ctx)
+                print("ok   %s (%.1f s)" % (scenario.__name__, time.time() - started))
+            except Exception:
+                failures += 1
+                print("FAIL %s" % scenario.__name__)
+                traceback.print_exc()
         server.stop()
         if not args.only or args.only == "offline_reload":
             started = time.time()
