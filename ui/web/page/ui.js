@@ -23,7 +23,7 @@ var TovUi = (() => {
     let live = null;
     // What was drawn and told, for the page's tests and benchmark.
     // paintedArea counts the pixels repainted on canvases with a grid.
-    const stats = { paintedArea: 0, cellUpdates: 0, events: 0 };
+    const stats = { paintedArea: 0, cellUpdates: 0, events: 0, boardShown: false, boardFrame: 0 };
 
     const K = { Form: 0, Panel: 1, GroupBox: 2, Button: 3, ToolButton: 4, StaticText: 5, Edit: 6,
         Memo: 7, MenuBar: 8, Menu: 9, MenuItem: 10, SpokenText: 11 };
@@ -402,6 +402,10 @@ var TovUi = (() => {
     }
     function endPaint(id) {
         ctxOf(id).restore();
+        if (grids.has(id) && !stats.boardShown) {
+            stats.boardShown = true;
+            requestAnimationFrame(() => { stats.boardFrame = performance.now(); });
+        }
     }
     function fill(id, x, y, w, h, color, device) {
         const ctx = ctxOf(id);
