@@ -48,6 +48,9 @@ class Quiet(http.server.SimpleHTTPRequestHandler):
 # The pickers gone, as in a browser without them; every download the page
 # starts is noted (Chromium may hold back a second one from the same page).
 NO_PICKERS = """delete window.showOpenFilePicker; delete window.showSaveFilePicker;
+window.cspViolations = [];
+document.addEventListener("securitypolicyviolation",
+  (e) => window.cspViolations.push(e.violatedDirective + " " + e.blockedURI));
 window.downloadsStarted = [];
 const click = HTMLAnchorElement.prototype.click;
 HTMLAnchorElement.prototype.click = function () {
@@ -442,6 +445,8 @@ def own_origin_only(page, ctx):
     check("'unsafe-inline'" not in csp and "'unsafe-eval'" not in csp, csp)
     violations = [e for e in page.b.events if e.get("method") == "Runtime.exceptionThrown"]
     check(not violations, "exceptions: %s" % violations[:1])
+    # Nothing the policy had to refuse: no inline script or style, no eval.
+    check(page.eval("cspViolations") == [], page.eval("cspViolations"))
 
 
 SCENARIOS = [layout, fitting_follows_the_viewport, shots_change_only_their_cells, keyboard_play, accessibility_tree,

@@ -494,6 +494,7 @@ void Page::applyZoom(ui::Zoom zoom)
 {
     const bool again = zoom != zoom_;
     zoom_ = zoom;
+    deviceRatio_ = bridge::devicePixelRatio();
     if (controls_.size() <= 1)
         return;
     const ui::Size size = windowSize(zoom);
@@ -650,6 +651,10 @@ void Page::handle(const bridge::Event& e)
         break;
     case bridge::Event::Resize:
         fitViewport();
+        // The browser's zoom changes the device pixels under each page
+        // pixel: the canvases are made again for them.
+        if (bridge::devicePixelRatio() != deviceRatio_)
+            applyZoom(zoom_);
         break;
     case bridge::Event::FocusIn:
     case bridge::Event::MenuOpened:

@@ -73,6 +73,8 @@ private:
 
     ui::Form& form_;
     ui::Zoom zoom_;
+    // The device pixels per page pixel the canvases were made for.
+    double deviceRatio_ = 0;
     ui::ZoomController zoomer_;
     std::vector<ui::Control*> controls_; // by id, 0 for none
     std::unordered_map<const ui::Control*, int> ids_;

@@ -846,6 +846,7 @@ var TovUi = (() => {
                 --modal;
                 input.removeEventListener("change", onChange);
                 input.removeEventListener("cancel", onCancel);
+                window.removeEventListener("focus", onFocus);
                 resolve(name);
             };
             const onChange = () => {
@@ -853,8 +854,18 @@ var TovUi = (() => {
                 finish(file ? keep(file.name, { file, handle: null, fresh: false }) : null);
             };
             const onCancel = () => finish(null);
+            // Browsers without the input's cancel event (older Safari) only
+            // give the page its focus back: a chooser closed without a file.
+            const onFocus = () => {
+                window.removeEventListener("focus", onFocus);
+                setTimeout(() => {
+                    if (!input.files || !input.files.length)
+                        finish(null);
+                }, 1000);
+            };
             input.addEventListener("change", onChange);
             input.addEventListener("cancel", onCancel);
+            window.addEventListener("focus", onFocus);
             ++modal;
             input.click();
         });
