@@ -6,6 +6,7 @@ canvas board of the same size in plain script (floor.html). Prints a table.
 """
 
 import argparse
+import json
 import os
 import shutil
 import statistics
@@ -51,6 +52,39 @@ def page_ready(url, stats, waitable):
         return cold, warm
     finally:
         b.close()
+
+
+def start_trace(b):
+    b.call("Tracing.start", transferMode="ReportEvents",
+           traceConfig={"includedCategories": ["cc", "benchmark", "input", "latency"],
+                        "recordMode": "recordAsMuchAsPossible"})
+
+
+def pressed_latencies(b):
+    """Chromium's EventLatency of every mouse press, from the press to its
+    frame presented (ms)."""
+    b.call("Tracing.end")
+    deadline = time.time() + 30
+    while time.time() < deadline and not any(
+            e.get("method") == "Tracing.tracingComplete" for e in b.events):
+        b.pump(0.2)
+    events = []
+    for e in b.events:
+        if e.get("method") == "Tracing.dataCollected":
+            events += e["params"]["value"]
+    b.events = [e for e in b.events if not e.get("method", "").startswith("Tracing.")]
+    open_slices = {}
+    out = []
+    for e in sorted((e for e in events if e.get("name") == "EventLatency"), key=lambda e: e["ts"]):
+        key = (e.get("pid"), json.dumps(e.get("id2") or e.get("id")))
+        if e["ph"] == "b":
+            kind = e.get("args", {}).get("event_latency", {}).get("event_type")
+            open_slices.setdefault(key, []).append((kind, e["ts"]))
+        elif e["ph"] == "e" and open_slices.get(key):
+            kind, ts = open_slices[key].pop()
+            if kind == "MOUSE_PRESSED":
+                out.append((e["ts"] - ts) / 1000.0)
+    return out
 
 
 def cell_point(b, k, grid_js):
@@ -106,6 +140,8 @@ def main():
             game.click(x, y)
             game.wait_for("TovUi.idle()")
             game.eval("pressTimes.length = 0; TovUi.stats.paintedArea = 0")
+            start_trace(game)
+            start_trace(floor)
             largest_paint = 0
             largest_updates = 0
             for i in range(args.presses):
@@ -122,7 +158,17 @@ def main():
                         largest_updates = max(largest_updates, b.eval("TovUi.stats.cellUpdates"))
             g = game.eval("pressTimes")
             f = floor.eval("pressTimes")
-            print("\nPress to the next frame, %d presses each, interleaved (ms):" % args.presses)
+            gl = pressed_latencies(game)
+            fl = pressed_latencies(floor)
+            print("\nPress to presented frame (Chromium's EventLatency), %d presses each,"
+                  " interleaved (ms):" % args.presses)
+            print("  %-10s %10s %10s %8s" % ("", "page", "floor", "ratio"))
+            if gl and fl:
+                for name, fn in (("median", statistics.median), ("max", max)):
+                    print("  %-10s %10.2f %10.2f %8.2f" % (name, fn(gl), fn(fl), fn(gl) / max(fn(fl), 1e-9)))
+            else:
+                print("  (no EventLatency in the trace: %d and %d)" % (len(gl), len(fl)))
+            print("Press to the start of the next frame, as the page sees it (ms):")
             print("  %-10s %10s %10s %8s" % ("", "page", "floor", "ratio"))
             for name, fn in (("median", statistics.median), ("max", max)):
                 print("  %-10s %10.2f %10.2f %8.2f" % (name, fn(g), fn(f), fn(g) / max(fn(f), 1e-9)))
