@@ -1,8 +1,11 @@
 #!/usr/bin/python3
-"""The page's figures in headless Chromium, side by side with a floor: a
-canvas board of the same size in plain script (floor.html). Prints a table.
+"""The page's figures in headless Chromium, side by side with floors: for
+the time to the first frame a minimal program built with the page's flags
+that paints the same board and texts (ready_floor/), for presses a canvas
+board of the same size in plain script that repaints one cell (floor.html).
+Prints a table.
 
-  bench.py SITE [--presses N]
+  bench.py SITE READY_FLOOR_JS [--presses N]
 """
 
 import argparse
@@ -96,6 +99,7 @@ def cell_point(b, k, grid_js):
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("site")
+    parser.add_argument("ready_floor", help="the floor program's .js, its .wasm beside it")
     parser.add_argument("--presses", type=int, default=40)
     args = parser.parse_args()
     root = tempfile.mkdtemp(prefix="tovrandel-bench-")
@@ -104,8 +108,17 @@ def main():
         os.makedirs(os.path.join(root, "floor"))
         for f in ("floor.html", "floor.js"):
             shutil.copy(os.path.join(here, f), os.path.join(root, "floor", f))
+        ready_dir = os.path.join(root, "ready")
+        os.makedirs(ready_dir)
+        shutil.copytree(os.path.join(args.site, "fonts"), os.path.join(ready_dir, "fonts"))
+        for f in ("index.html", "style.css"):
+            shutil.copy(os.path.join(here, "ready_floor", f), os.path.join(ready_dir, f))
+        program = os.path.splitext(args.ready_floor)[0]
+        for ext in (".js", ".wasm"):
+            shutil.copy(program + ext, os.path.join(ready_dir, "ready_floor" + ext))
         server = Server(root)
         game_url, floor_url = server.url + "game/", server.url + "floor/floor.html"
+        ready_url = server.url + "ready/"
 
         print("Page weight (bytes):")
         total = 0
@@ -118,7 +131,7 @@ def main():
         print("  %-40s %10d" % ("total", total))
 
         game_ready = page_ready(game_url, "TovUi.stats", True)
-        floor_ready = page_ready(floor_url, "stats", False)
+        floor_ready = page_ready(ready_url, "stats", False)
         print("\nPage ready, navigation start to the board's first frame (ms):")
         print("  %-10s %10s %10s %8s" % ("", "page", "floor", "ratio"))
         for name, g, f in (("cold", game_ready[0], floor_ready[0]),
