@@ -48,6 +48,9 @@ class Quiet(http.server.SimpleHTTPRequestHandler):
 # The pickers gone, as in a browser without them; every download the page
 # starts is noted (Chromium may hold back a second one from the same page).
 NO_PICKERS = """delete window.showOpenFilePicker; delete window.showSaveFilePicker;
+window.inputsSeen = 0;
+for (const kind of ["keydown", "click"])
+  addEventListener(kind, () => { ++window.inputsSeen; }, true);
 window.cspViolations = [];
 document.addEventListener("securitypolicyviolation",
   (e) => window.cspViolations.push(e.violatedDirective + " " + e.blockedURI));
@@ -148,9 +151,11 @@ class Page:
                                     "noch fehlende Schiffe:")]
 
     def key(self, key, code=None, vk=0, modifiers=0, text=None):
-        # A key may open or close a box: it is not waited for.
+        # A key may open or close a box: it is not waited for, only seen by
+        # the page.
+        seen = self.eval("inputsSeen")
         self.b.key(key, code, vk, modifiers, text, wait=False)
-        time.sleep(0.05)
+        self.b.wait_for("inputsSeen > %d" % seen)
         self.settle()
 
     def centre(self, js):
@@ -163,8 +168,11 @@ class Page:
              " t.querySelector('.label').textContent === %r)" % title)
         self.b.click(*self.centre(t))
         i = "[...(%s).querySelectorAll('.menuitem')].find(i => i.textContent === %r)" % (t, item)
-        # The command may open a box: its click is not waited for.
+        # The command may open a box: its click is not waited for, only
+        # seen by the page.
+        seen = self.eval("inputsSeen")
         self.b.click(*self.centre(i), wait=False)
+        self.b.wait_for("inputsSeen > %d" % seen)
         self.settle()
 
     def open_file(self, path):

@@ -29,6 +29,8 @@ FIREFOX = os.environ.get("TOVRANDEL_FIREFOX", "/usr/bin/firefox-esr")
 PRELOAD = """() => {
   delete window.showOpenFilePicker; delete window.showSaveFilePicker;
   window.handedOver = [];
+  window.keysSeen = 0;
+  addEventListener("keydown", () => { ++window.keysSeen; }, true);
   const make = URL.createObjectURL;
   URL.createObjectURL = (blob) => { window.handedOver.push(blob); return make(blob); };
   HTMLAnchorElement.prototype.click = function () { window.downloadName = this.download; };
@@ -117,10 +119,11 @@ class Firefox:
 
     def key(self, name):
         value = KEYS[name]
+        seen = self.eval("keysSeen")
         self.call("input.performActions", context=self.context, actions=[{
             "type": "key", "id": "keyboard",
             "actions": [{"type": "keyDown", "value": value}, {"type": "keyUp", "value": value}]}])
-        time.sleep(0.05)
+        self.wait_for("keysSeen > %d" % seen)
         self.settle()
 
     def close(self):
