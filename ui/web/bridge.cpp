@@ -26,7 +26,6 @@ EM_JS(void, js_accessible, (int id, const char* s, int n, const char* d, int dn)
 EM_JS(void, js_announced, (int id, int on), { TovUi.announced(id, on); });
 EM_JS(void, js_focusable, (int id, int on), { TovUi.focusable(id, on); });
 EM_JS(void, js_read_only, (int id, int on), { TovUi.readOnly(id, on); });
-EM_JS(void, js_glyph, (int id, int glyph, int side), { TovUi.glyph(id, glyph, side); });
 EM_JS(void, js_focus, (int id), { TovUi.focus(id); });
 EM_JS(int, js_focused, (), { return TovUi.focused(); });
 EM_JS(double, js_make_canvas, (int id, int w, int h, double sx, double sy),
@@ -35,7 +34,6 @@ EM_JS(double, js_dpr, (), { return TovUi.dpr(); });
 EM_JS(int, js_viewport_width, (), { return TovUi.viewportWidth(); });
 EM_JS(int, js_viewport_height, (), { return TovUi.viewportHeight(); });
 EM_JS(void, js_page_size, (int w, int h, int m), { TovUi.pageSize(w, h, m); });
-EM_JS(int, js_menu_height, (), { return TovUi.menuBarHeight(); });
 EM_JS(void, js_begin, (int id), { TovUi.beginPaint(id); });
 EM_JS(void, js_end, (int id), { TovUi.endPaint(id); });
 EM_JS(void, js_fill, (int id, double x, double y, double w, double h, const char* c, int n, int device),
@@ -181,10 +179,6 @@ void setReadOnly(int id, bool on)
 {
     js_read_only(id, on);
 }
-void setGlyph(int id, int glyph, int side)
-{
-    js_glyph(id, glyph, side);
-}
 void focus(int id)
 {
     js_focus(id);
@@ -209,10 +203,6 @@ void viewportSize(int& width, int& height)
 void setPageSize(int width, int height, int menuHeight)
 {
     js_page_size(width, height, menuHeight);
-}
-int menuBarHeight()
-{
-    return js_menu_height();
 }
 void beginPaint(int id)
 {

@@ -47,7 +47,6 @@ void setAccessibleName(int id, std::string_view name, std::string_view descripti
 void setAnnounced(int id, bool on);
 void setFocusable(int id, bool on);
 void setReadOnly(int id, bool on);
-void setGlyph(int id, int glyph, int side);
 void focus(int id);
 int focusedElement();
 
@@ -58,7 +57,6 @@ double makeCanvas(int id, int width, int height, double shiftX, double shiftY);
 double devicePixelRatio();
 void viewportSize(int& width, int& height);
 void setPageSize(int width, int height, int menuHeight);
-int menuBarHeight();
 
 // Drawing on the canvas of element `id`, in page pixels unless said.
 void beginPaint(int id);

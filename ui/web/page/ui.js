@@ -1054,8 +1054,8 @@ var TovUi = (() => {
         start();
 
     return { make, bounds, text, font, background, enabled, visible, hint, accessible, accessKey,
-        announced, focusable, readOnly, glyph() {}, focus, focused, makeCanvas, dpr,
-        viewportWidth, viewportHeight, pageSize, menuBarHeight() { return menuBar ? menuBar.offsetHeight : 0; },
+        announced, focusable, readOnly, focus, focused, makeCanvas, dpr,
+        viewportWidth, viewportHeight, pageSize,
         beginPaint, endPaint, fill, line, rect, polygon, ellipse, drawText, pushClip, popClip,
         makeGrid, cell, gridCursor, nextEvent, openMenu, box, pickFileToOpen, pickFileToSave,
         fileKnown, readFile, writeFile, showClosed, newString, ready, stats,
