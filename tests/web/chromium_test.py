@@ -390,6 +390,21 @@ def save_through_a_file_handle(page, ctx):
 save_through_a_file_handle.pickers = STUB_SAVE_PICKER
 
 
+def a_dropped_file_opens(page, ctx):
+    start = os.path.join(ctx["tmp"], "gezogen.txt")
+    subprocess.run([ctx["reference"], "make", start], check=True)
+    x, y = page.cell_centre(1012)
+    data = {"items": [], "files": [start], "dragOperationsMask": 1}
+    for kind in ("dragEnter", "dragOver", "drop"):
+        page.b.call("Input.dispatchDragEvent", type=kind, x=x, y=y, data=data)
+    page.b.wait_for("document.querySelector('input[aria-label=\"Versuche insgesamt:\"]')"
+                    ".value === '3'", timeout=10)
+    page.settle()
+    # As the file was saved: its three shots, and the next save writes it.
+    check(page.counters()[2] == "3", page.counters())
+    check(page.eval("TovUi.fileKnown('gezogen.txt')"), "the dropped file is not the current one")
+
+
 def box_by_return_and_escape(page, ctx):
     start = os.path.join(ctx["tmp"], "frage.txt")
     subprocess.run([ctx["reference"], "make", start], check=True)
@@ -458,7 +473,8 @@ def own_origin_only(page, ctx):
 
 
 SCENARIOS = [layout, fitting_follows_the_viewport, shots_change_only_their_cells, keyboard_play, accessibility_tree,
-             save_and_open_like_linux, save_through_a_file_handle, box_by_return_and_escape, broken_and_huge_files,
+             save_and_open_like_linux, save_through_a_file_handle, a_dropped_file_opens,
+             box_by_return_and_escape, broken_and_huge_files,
              closing, own_origin_only]
 
 

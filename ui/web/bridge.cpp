@@ -67,6 +67,7 @@ EM_ASYNC_JS(void, js_next_event, (int* out), {
     HEAP32.set(e, out >> 2);
 });
 EM_JS(void, js_open_menu, (int id), { TovUi.openMenu(id); });
+EM_JS(void, js_forget_drop, (), { TovUi.forgetDroppedFile(); });
 EM_ASYNC_JS(int, js_box, (const char* title, const char* text, int question, const char* buttons,
         int defaultButton, int cancelButton), {
     return await TovUi.box(UTF8ToString(title), UTF8ToString(text), question,
@@ -285,6 +286,11 @@ Event nextEvent()
     e.repeat = raw[9] != 0;
     e.keyboard = raw[10] != 0;
     return e;
+}
+
+void forgetDroppedFile()
+{
+    js_forget_drop();
 }
 
 void openMenu(int id)

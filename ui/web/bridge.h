@@ -92,6 +92,8 @@ struct Event {
         Resize = 4,
         MenuOpened = 5,
         FocusIn = 6,
+        // A file dropped on the page, kept for the next open dialog.
+        FileDropped = 7,
     };
     Kind kind = None;
     int id = 0;
@@ -106,6 +108,8 @@ struct Event {
     bool keyboard = false; // a click from the keyboard
 };
 Event nextEvent();
+// The dropped file is no longer the next open dialog's answer.
+void forgetDroppedFile();
 // Opens menu `id` of the menu bar, its first item chosen.
 void openMenu(int id);
 

@@ -3,6 +3,7 @@
 #include "ui/accessibility.h"
 #include "ui/application.h"
 #include "ui/edit.h"
+#include "ui/file_drop.h"
 #include "ui/form.h"
 #include "ui/glyph_drawing.h"
 #include "ui/graphic_drawing.h"
@@ -655,6 +656,13 @@ void Page::handle(const bridge::Event& e)
         // pixel: the canvases are made again for them.
         if (bridge::devicePixelRatio() != deviceRatio_)
             applyZoom(zoom_);
+        break;
+    case bridge::Event::FileDropped:
+        // Opened as the control that opens files opens one, with the
+        // dropped file as its dialog's answer.
+        if (ui::Control* target = ui::fileDropTarget(form_))
+            click(*target, ui::InputSource::Mouse);
+        bridge::forgetDroppedFile();
         break;
     case bridge::Event::FocusIn:
     case bridge::Event::MenuOpened:

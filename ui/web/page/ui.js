@@ -27,7 +27,8 @@ var TovUi = (() => {
 
     const K = { Form: 0, Panel: 1, GroupBox: 2, Button: 3, ToolButton: 4, StaticText: 5, Edit: 6,
         Memo: 7, MenuBar: 8, Menu: 9, MenuItem: 10, SpokenText: 11 };
-    const E = { Click: 1, MouseDown: 2, Key: 3, Resize: 4 };
+    const E = { Click: 1, MouseDown: 2, Key: 3, Resize: 4, FileDropped: 7 };
+    let droppedFile = null;
 
     function post(kind, id, fields) {
         ++stats.events;
@@ -819,6 +820,11 @@ var TovUi = (() => {
     }
 
     function pickFileToOpen(accept) {
+        if (droppedFile) {
+            const file = droppedFile;
+            droppedFile = null;
+            return Promise.resolve(keep(file.name, { file, handle: null, fresh: false }));
+        }
         if (typeof window.showOpenFilePicker === "function") {
             ++modal;
             return window.showOpenFilePicker({ types: [{ description: accept, accept: { "text/plain": [accept] } }] })
@@ -1023,6 +1029,32 @@ var TovUi = (() => {
         }
     }
 
+    // A text file dropped on the page is opened as one picked would be.
+    function hasFiles(e) {
+        return e.dataTransfer && Array.from(e.dataTransfer.types || []).includes("Files");
+    }
+    function onDragOver(e) {
+        if (!hasFiles(e) || modal || closed)
+            return;
+        e.preventDefault();
+        e.dataTransfer.dropEffect = "copy";
+        document.body.classList.add("dropping");
+    }
+    function onDrop(e) {
+        document.body.classList.remove("dropping");
+        if (!hasFiles(e))
+            return;
+        e.preventDefault();
+        const file = e.dataTransfer.files && e.dataTransfer.files[0];
+        if (!file || modal || closed || !/\.txt$/i.test(file.name))
+            return;
+        droppedFile = file;
+        post(E.FileDropped, 0);
+    }
+    function forgetDroppedFile() {
+        droppedFile = null;
+    }
+
     let resizeQueued = false;
     function onResize() {
         if (resizeQueued)
@@ -1045,6 +1077,9 @@ var TovUi = (() => {
                 closeMenus();
         }, true);
         window.addEventListener("resize", onResize);
+        document.addEventListener("dragover", onDragOver);
+        document.addEventListener("dragleave", () => document.body.classList.remove("dropping"));
+        document.addEventListener("drop", onDrop);
         if ("serviceWorker" in navigator && window.isSecureContext)
             navigator.serviceWorker.register("sw.js").catch(() => {});
     }
@@ -1057,7 +1092,7 @@ var TovUi = (() => {
         announced, focusable, readOnly, focus, focused, makeCanvas, dpr,
         viewportWidth, viewportHeight, pageSize,
         beginPaint, endPaint, fill, line, rect, polygon, ellipse, drawText, pushClip, popClip,
-        makeGrid, cell, gridCursor, nextEvent, openMenu, box, pickFileToOpen, pickFileToSave,
+        makeGrid, cell, gridCursor, nextEvent, openMenu, forgetDroppedFile, box, pickFileToOpen, pickFileToSave,
         fileKnown, readFile, writeFile, showClosed, newString, ready, stats,
         // Waiting for input with nothing queued; a dialog or picker open.
         idle() { return waiter !== null && queue.length === 0; }, modal() { return modal > 0; } };
