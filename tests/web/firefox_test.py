@@ -15,6 +15,7 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 
 import websocket
@@ -68,6 +69,9 @@ class Firefox:
                 url = m.group(1)
         if url is None:
             raise RuntimeError("Firefox gave no BiDi address")
+        # The rest of its chatter is read and dropped, so that the pipe
+        # never fills and stops it.
+        threading.Thread(target=lambda: [None for _ in self.process.stderr], daemon=True).start()
         self.ws = websocket.create_connection(url.rstrip("/") + "/session", timeout=60,
                                               suppress_origin=True)
         self.next_id = 0
