@@ -32,6 +32,17 @@ foreach(size 48 128 256)
     list(APPEND files icons/tovrandel-${size}.png)
   endif()
 endforeach()
+# Browsers install a page as an app with icons of 192 and 512 pixels, drawn
+# from the desktop icon.
+find_program(RSVG_CONVERT rsvg-convert REQUIRED)
+foreach(size 192 512)
+  set(icon ${TARGET}/icons/tovrandel-${size}.png)
+  if(NOT EXISTS ${icon} OR ${root}/packaging/icons/tovrandel.svg IS_NEWER_THAN ${icon})
+    execute_process(COMMAND ${RSVG_CONVERT} -w ${size} -h ${size} -o ${icon}
+                            ${root}/packaging/icons/tovrandel.svg COMMAND_ERROR_IS_FATAL ANY)
+  endif()
+  list(APPEND files icons/tovrandel-${size}.png)
+endforeach()
 file(COPY ${program_dir}/tovrandel.js ${program_dir}/tovrandel.wasm DESTINATION ${TARGET})
 list(APPEND files tovrandel.js tovrandel.wasm)
 foreach(page index.html ui.js style.css manifest.webmanifest)

@@ -479,7 +479,8 @@ SCENARIOS = [layout, fitting_follows_the_viewport, shots_change_only_their_cells
 
 
 def offline_reload(site, ctx):
-    """Once the worker has the page, it loads again with the server gone."""
+    """Once the worker has the page, it loads again with the server gone,
+    and the page can be installed as an app."""
     server = Server(site)
     page = Page(server.url)
     try:
@@ -493,6 +494,10 @@ def offline_reload(site, ctx):
         page.press_button("Spiel starten")
         page.shoot(0)
         check(page.counters()[3] == "2024", page.counters())
+        # Installable: its manifest, icons and worker are what a browser asks.
+        errors = page.b.call("Page.getInstallabilityErrors")["installabilityErrors"]
+        check(errors == [], "not installable: %s" % errors)
+        check(page.b.call("Page.getAppManifest").get("errors") == [], "manifest errors")
     finally:
         page.close()
 
