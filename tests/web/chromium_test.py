@@ -77,6 +77,17 @@ window.showSaveFilePicker = async (options) => ({
 """
 
 
+# A save picker whose file cannot be written, as one the user may not
+# change.
+FAILING_SAVE_PICKER = NO_PICKERS + """
+window.showSaveFilePicker = async () => ({
+  name: "gesperrt.txt",
+  queryPermission: async () => "granted",
+  createWritable: async () => { throw new DOMException("locked", "NoModificationAllowedError"); },
+});
+"""
+
+
 class Page:
     """A fresh browser on the page, with helpers that speak of the game's
     controls by what the page shows."""
@@ -390,6 +401,26 @@ def save_through_a_file_handle(page, ctx):
 save_through_a_file_handle.pickers = STUB_SAVE_PICKER
 
 
+def a_file_that_cannot_be_written(page, ctx):
+    """The desktop's message in its error box, and the game goes on."""
+    page.press_button("Spiel starten")
+    page.menu("Datei", "Speichern unter...")
+    page.b.wait_for("document.getElementById('box').open")
+    check(page.box_text() == "Datei gesperrt.txt kann nicht erstellt werden.", page.box_text())
+    check(page.eval("document.getElementById('box-title').textContent") == "Fehler", "title")
+    page.key("Enter", "Enter", 13, text="\r")
+    check(page.box_text() is None, "the box stayed")
+    page.shoot(0)
+    check(page.counters()[3] == "2024", page.counters())
+    # Nothing was kept as the current file: "Speichern" asks again.
+    page.menu("Datei", "Speichern")
+    page.b.wait_for("document.getElementById('box').open")
+    page.key("Escape", "Escape", 27)
+
+
+a_file_that_cannot_be_written.pickers = FAILING_SAVE_PICKER
+
+
 def a_dropped_file_opens(page, ctx):
     start = os.path.join(ctx["tmp"], "gezogen.txt")
     subprocess.run([ctx["reference"], "make", start], check=True)
@@ -473,7 +504,8 @@ def own_origin_only(page, ctx):
 
 
 SCENARIOS = [layout, fitting_follows_the_viewport, shots_change_only_their_cells, keyboard_play, accessibility_tree,
-             save_and_open_like_linux, save_through_a_file_handle, a_dropped_file_opens,
+             save_and_open_like_linux, save_through_a_file_handle, a_file_that_cannot_be_written,
+             a_dropped_file_opens,
              box_by_return_and_escape, broken_and_huge_files,
              closing, own_origin_only]
 
