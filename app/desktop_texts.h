@@ -11,6 +11,7 @@ inline ui::DesktopTexts germanDesktopTexts()
     t.yes = "&Ja";
     t.no = "&Nein";
     t.errorTitle = "Fehler";
+    t.warningTitle = "Warnung";
     t.ok = "OK";
     t.openTitle = "Öffnen";
     t.saveTitle = "Speichern unter";

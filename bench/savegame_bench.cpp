@@ -103,6 +103,35 @@ BENCHMARK_CAPTURE(BM_SaveAndOpenFile, in_place, true)
     ->Repetitions(9)
     ->ReportAggregatesOnly(true);
 
+// "Speichern" alone, to the remembered file: the time the player waits for
+// a save, replaced or written in place.
+void BM_SaveFile(benchmark::State& state, bool inPlace)
+{
+    namespace fs = std::filesystem;
+    std::string pattern = (fs::temp_directory_path() / "tovrandel-bench-XXXXXX").string();
+    const fs::path dir = ::mkdtemp(pattern.data());
+    SavedGame game;
+    CurrentFileName = (dir / "spiel.txt").string();
+    ui::sendClick(*game.form->Speichern1);
+    if (inPlace)
+        fs::create_hard_link(CurrentFileName, dir / "zweiter-name.txt");
+    for (auto _ : state)
+        ui::sendClick(*game.form->Speichern1);
+    if (!game.desktop.errors.empty())
+        state.SkipWithError(game.desktop.errors.front().c_str());
+    else if (fs::hard_link_count(CurrentFileName) != (inPlace ? 2u : 1u))
+        state.SkipWithError("the file was not written the way measured");
+    fs::remove_all(dir);
+}
+BENCHMARK_CAPTURE(BM_SaveFile, replace, false)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true);
+BENCHMARK_CAPTURE(BM_SaveFile, in_place, true)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true);
+
 // A press on the board while a counter holds a 16 MB line, as a file may
 // give it, until the error box is on the offscreen screen: the box shows
 // the line's start only. The text is set as opening such a file sets it.

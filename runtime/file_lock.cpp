@@ -54,7 +54,7 @@ LockResult lockWholeFile(int fd, LockKind kind)
 bool lockedByAnyone(int fd)
 {
     struct flock lock = wholeFile(F_WRLCK);
-    return systemCalls().lock(fd, F_OFD_GETLK, &lock) == 0 && lock.l_type != F_UNLCK;
+    return retried(systemCalls().lock, fd, F_OFD_GETLK, &lock) == 0 && lock.l_type != F_UNLCK;
 }
 
 void setLockWaitForTesting(std::chrono::milliseconds wait)

@@ -12,7 +12,7 @@ enum class LockKind { Shared, Exclusive };
 enum class LockResult {
     Held,
     Busy, // another held it for the whole wait
-    Unsupported, // the file system has no locks; go on without
+    Unsupported, // the file system has no locks or refused them (EIO, ENOLCK); go on without
 };
 
 // Waits about 2 s for the lock, then gives up.

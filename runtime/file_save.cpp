@@ -1,9 +1,9 @@
 #include "runtime/file_save.h"
 
 #include "runtime/file_lock.h"
-#include "runtime/file_save_cleanup.h"
 #include "runtime/file_save_in_place.h"
 #include "runtime/file_save_messages.h"
+#include "runtime/file_save_record.h"
 #include "runtime/file_save_replace.h"
 #include "runtime/file_save_target.h"
 #include "runtime/system_calls.h"
@@ -26,7 +26,7 @@ const SystemCalls& sys()
 
 } // namespace
 
-void saveFile(const std::string& path, std::string_view bytes)
+SaveReport saveFile(const std::string& path, std::string_view bytes)
 {
     using namespace saving;
     if (path.empty())
@@ -38,10 +38,11 @@ void saveFile(const std::string& path, std::string_view bytes)
     const int flags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
     int fd = -1;
     struct stat st { };
+    SaveReport report;
     for (int round = 0;; ++round) {
-        fd = sys().open(target.c_str(), O_RDWR | flags, 0);
+        fd = retried(sys().open, target.c_str(), O_RDWR | flags, mode_t(0));
         if (fd < 0 && errno == EACCES)
-            fd = sys().open(target.c_str(), O_WRONLY | flags, 0);
+            fd = retried(sys().open, target.c_str(), O_WRONLY | flags, mode_t(0));
         if (fd < 0)
             break;
         // Root may write anything; the game still keeps its hands off files
@@ -50,10 +51,14 @@ void saveFile(const std::string& path, std::string_view bytes)
             ::close(fd);
             cannotCreate(path);
         }
-        if (lockWholeFile(fd, LockKind::Exclusive) == LockResult::Busy) {
+        // A file system that refuses the lock (EIO, ENOLCK on a network
+        // share) still takes the save; the player is told.
+        const LockResult lock = lockWholeFile(fd, LockKind::Exclusive);
+        if (lock == LockResult::Busy) {
             ::close(fd);
             busy(path);
         }
+        report.locked = lock == LockResult::Held;
         // Another save replaced the file while this one waited: the lock
         // must be on the file that is there now.
         struct stat now { };
@@ -67,24 +72,31 @@ void saveFile(const std::string& path, std::string_view bytes)
     if (!file.valid() && errno != ENOENT)
         cannotCreate(path);
     const struct stat* old = file.valid() ? &st : nullptr;
+    // Where the old file is, for its record, before a rename takes its name.
+    const std::string oldPath = old ? pathOfOpenFile(file.get(), target) : "";
     // A replacement would leave the other names with the old content.
     const Outcome outcome = old && st.st_nlink > 1 ? Outcome::InPlace : replace(target, old, bytes);
     switch (outcome) {
     case Outcome::Done:
-        // A copy that a save of this file left when it died.
+        // The record and the copy of a save in place that died over it.
         if (old)
-            removeLeftCopy(target);
-        return;
+            forgetRecord(st, oldPath);
+        return report;
     case Outcome::NotSynced:
         notSafe(path);
     case Outcome::InPlace:
     case Outcome::InPlaceNoRoom:
         overwriteInPlace(path, target, file.get(), st, bytes, outcome == Outcome::InPlace);
-        return;
+        return report;
     case Outcome::Refused:
         break;
     }
     cannotCreate(path);
+}
+
+void cleanUpAfterKilledSaves()
+{
+    saving::cleanStateFolder();
 }
 
 } // namespace runtime

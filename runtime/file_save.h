@@ -12,9 +12,12 @@ namespace runtime {
 //   Used for new files and wherever it keeps all of that.
 // - overwrite in place: the old content is first copied aside and synced,
 //   as "<name>.sicherung" beside the file or, where the folder takes no new
-//   file or has no room, in $XDG_STATE_HOME/tovrandel; then the room is
-//   reserved, the bytes written from the start, the file cut to their
-//   length and synced, and the copy removed. Used for a file of several
+//   file or has no room, in $XDG_STATE_HOME/tovrandel under a name of this
+//   file's alone; a record of the save naming the copy goes there too, so
+//   that readTextFile refuses the file should the save die. Then the room
+//   is reserved, the bytes written from the start, the file cut to their
+//   length and synced, and the copy and the record removed. No copy or no
+//   record: nothing is written (docs/saving.md). Used for a file of several
 //   names, one whose owner, group or attributes a replacement could not
 //   keep, one beside which no file can be made, a rename across mounts, and
 //   when there is no room for a second copy. It keeps the inode and so the
@@ -29,14 +32,24 @@ namespace runtime {
 // - "Datei %s wird gerade von einem anderen Programm gespeichert und bleibt
 //   unverändert": the lock was not had in time;
 // - "Datei %s ist möglicherweise unvollständig. Der alte Spielstand liegt
-//   in %s" (or without the second sentence, when no copy could be made):
-//   writing in place failed after it had begun;
+//   in %s" (or "Der Spielstand von vor dem unterbrochenen Speichern liegt
+//   in %s", over a file an interrupted save tore): writing in place failed
+//   after it had begun;
 // - "Datei %s enthält den neuen Spielstand, ist aber vielleicht noch nicht
 //   sicher gespeichert": all written, but a sync failed.
 // On Windows (file_save_win32.cpp) the same with Windows' own means: the
-// replacement by ReplaceFileW, which keeps the ACL and attributes, the copy
-// kept aside otherwise in %LOCALAPPDATA%\Tovrandel, the lock by LockFileEx,
+// replacement by one MoveFileExW, which keeps the attributes set on the new
+// file, the state folder %LOCALAPPDATA%\Tovrandel, the lock by LockFileEx,
 // and the read-only attribute refused.
-void saveFile(const std::string& path, std::string_view bytes);
+struct SaveReport {
+    // False where the file system refused the lock (EIO, ENOLCK): the file
+    // was saved, but another save could have run at the same time.
+    bool locked = true;
+};
+SaveReport saveFile(const std::string& path, std::string_view bytes);
+
+// On start: the temporary files and copies that saves killed before left in
+// the state folder, where no running save holds them.
+void cleanUpAfterKilledSaves();
 
 } // namespace runtime

@@ -20,22 +20,16 @@ const SystemCalls& sys()
     return systemCalls();
 }
 
-} // namespace
-
-void removeAbandoned(std::initializer_list<std::string> prefixes)
+// Those of the folder's files whose names match, removed where they are the
+// player's own regular files that no running save holds.
+template <typename Match> void removeUnheld(const std::string& folder, Match match)
 {
-    const std::string folder = folderOf(*prefixes.begin());
-    std::vector<std::string> starts;
-    for (const std::string& prefix : prefixes)
-        starts.push_back(nameOf(prefix));
     DIR* dir = ::opendir(folder.c_str());
     if (!dir)
         return;
     while (const dirent* entry = ::readdir(dir)) {
         const std::string_view name = entry->d_name;
-        if (std::none_of(starts.begin(), starts.end(), [&](const std::string& start) {
-                return name.size() == start.size() + 6 && name.starts_with(start);
-            }))
+        if (!match(name))
             continue;
         const std::string path = folder + "/" + std::string(name);
         const UniqueFd fd(
@@ -48,9 +42,27 @@ void removeAbandoned(std::initializer_list<std::string> prefixes)
     ::closedir(dir);
 }
 
-void removeLeftCopy(const std::string& target)
+} // namespace
+
+void removeAbandoned(std::initializer_list<std::string> prefixes)
 {
-    sys().unlink((target + ".sicherung").c_str());
+    std::vector<std::string> starts;
+    for (const std::string& prefix : prefixes)
+        starts.push_back(nameOf(prefix));
+    removeUnheld(folderOf(*prefixes.begin()), [&](std::string_view name) {
+        return std::any_of(starts.begin(), starts.end(), [&](const std::string& start) {
+            return name.size() == start.size() + 6 && name.starts_with(start);
+        });
+    });
+}
+
+void removeAbandonedIn(const std::string& folder)
+{
+    static constexpr std::string_view kMark = ".tovrandel-";
+    removeUnheld(folder, [](std::string_view name) {
+        return name.starts_with('.') && name.size() > kMark.size() + 6
+            && name.substr(name.size() - 6 - kMark.size(), kMark.size()) == kMark;
+    });
 }
 
 } // namespace runtime::saving

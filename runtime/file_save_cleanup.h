@@ -11,8 +11,8 @@ namespace runtime::saving {
 // its own.
 void removeAbandoned(std::initializer_list<std::string> prefixes);
 
-// The copy beside target that a save of it left when it died, once the file
-// holds a whole new game.
-void removeLeftCopy(const std::string& target);
+// Every temporary file of ours in the folder whose save is gone, whatever
+// it was for: the state folder's copies and records.
+void removeAbandonedIn(const std::string& folder);
 
 } // namespace runtime::saving

@@ -1,5 +1,6 @@
 #include "runtime/file_save_copy_win32.h"
 
+#include "runtime/file_save_names.h"
 #include "runtime/file_save_write_win32.h"
 
 namespace runtime::saving {
@@ -7,13 +8,17 @@ namespace {
 
 using win32::Handle;
 
-constexpr wchar_t kKeptAsideSuffix[] = L".sicherung";
+// Names stay short enough for their temporary files' names.
+constexpr std::size_t kMaxCopyName = 255 - kTemporaryMarkLength;
 
-// The whole of from into a file at to, synced. It is written under a
+// The whole of from into a file at to, flushed. It is written under a
 // temporary name and takes its own when whole, so a copy of that name is
 // never half of one; one already there is replaced.
 bool copyInto(HANDLE from, const std::wstring& to)
 {
+    const DWORD there = ::GetFileAttributesW(to.c_str());
+    if (there != INVALID_FILE_ATTRIBUTES && (there & FILE_ATTRIBUTE_DIRECTORY))
+        return false;
     std::wstring tempPath;
     Handle out = makeTemporary(to, tempPath);
     if (!out.valid())
@@ -30,54 +35,45 @@ bool copyInto(HANDLE from, const std::wstring& to)
             break;
         ok = writeAll(out.get(), std::string_view(buffer, n));
     }
-    ok = ok && ::FlushFileBuffers(out.get());
-    out.close();
-    ok = ok
+    ok = ok && ::FlushFileBuffers(out.get())
         && ::MoveFileExW(
             tempPath.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+    out.close();
     if (!ok)
         ::DeleteFileW(tempPath.c_str());
     return ok;
 }
 
-// A full name as the player knows it, without the prefix of long names.
-std::string shown(const std::wstring& name)
+std::size_t lastSlash(const std::wstring& path)
 {
-    const std::wstring_view prefix = L"\\\\?\\";
-    return win32::toUtf8(name.starts_with(prefix) ? name.substr(prefix.size()) : name);
+    return path.find_last_of(L"\\/:");
 }
 
 } // namespace
 
-bool keepAside(HANDLE file, const std::string& path, const std::wstring& target, std::wstring& copy,
-    std::string& shownName, bool& made)
+std::wstring copyBeside(const std::wstring& target)
 {
-    made = false;
-    copy = target + kKeptAsideSuffix;
-    const DWORD left = ::GetFileAttributesW(copy.c_str());
-    const bool leftBehind = left != INVALID_FILE_ATTRIBUTES && !(left & FILE_ATTRIBUTE_DIRECTORY);
-    made = !leftBehind && left == INVALID_FILE_ATTRIBUTES && copyInto(file, copy);
-    if (leftBehind || made) {
-        // Beside the name the player gave, or beside the file a link led to.
-        std::wstring given;
-        win32::toWide(path, given);
-        shownName = given == target ? path + ".sicherung" : shown(copy);
-        return true;
-    }
-    wchar_t local[MAX_PATH];
-    const DWORD n = ::GetEnvironmentVariableW(L"LOCALAPPDATA", local, MAX_PATH);
-    if (n == 0 || n >= MAX_PATH)
-        return false;
-    std::wstring folder = std::wstring(local) + L"\\Tovrandel";
-    ::CreateDirectoryW(folder.c_str(), nullptr);
-    const std::size_t slash = target.find_last_of(L"\\/:");
-    copy = folder + L"\\" + (slash == std::wstring::npos ? target : target.substr(slash + 1))
-        + kKeptAsideSuffix;
-    if (!copyInto(file, copy))
-        return false;
-    made = true;
-    shownName = shown(copy);
-    return true;
+    const std::size_t slash = lastSlash(target);
+    const std::wstring name = slash == std::wstring::npos ? target : target.substr(slash + 1);
+    std::wstring copy;
+    win32::toWide(copyNameBeside(win32::toUtf8(name), kMaxCopyName), copy);
+    return (slash == std::wstring::npos ? L"" : target.substr(0, slash + 1)) + copy;
+}
+
+std::wstring keepAside(HANDLE file, const std::wstring& target, const std::string& identity,
+    const std::wstring& stateFolder)
+{
+    if (const std::wstring beside = copyBeside(target); copyInto(file, beside))
+        return beside;
+    // Each file has a name of its own here: two files of one name in
+    // different folders never share a copy.
+    const std::size_t slash = lastSlash(target);
+    const std::string name
+        = win32::toUtf8(slash == std::wstring::npos ? target : target.substr(slash + 1));
+    std::wstring aside;
+    win32::toWide(copyNameInState(name, win32::toUtf8(target), identity, kMaxCopyName), aside);
+    aside = stateFolder + L"\\" + aside;
+    return copyInto(file, aside) ? aside : std::wstring();
 }
 
 } // namespace runtime::saving

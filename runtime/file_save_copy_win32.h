@@ -8,14 +8,16 @@
 
 namespace runtime::saving {
 
-// The whole of file, synced, as "<target>.sicherung" beside it, or in the
-// game's own folder of the user's local data where the file's folder takes
-// no new file or has no room; those there are shared by files of one name. A
-// copy beside the file that a failed save left is the old game still, as the
-// file itself may be torn: it stays as it is. Gives the copy's name (copy)
-// and the name shown to the player (shownName, beside the name the player
-// gave), whether this save made it, or false when no copy could be made.
-bool keepAside(HANDLE file, const std::string& path, const std::wstring& target, std::wstring& copy,
-    std::string& shownName, bool& made);
+// The copy's place beside target: "<target>.sicherung", shortened with a
+// hash where the name would pass the limit.
+std::wstring copyBeside(const std::wstring& target);
+
+// The whole of file (target, of that identity), flushed, as the copy
+// beside it, or where the folder takes no new file or has no room, in the
+// state folder under a name of this file's alone. A copy of that name is
+// replaced: whether it still held anything was the record's to say. Gives
+// the copy's full name, empty when none could be made.
+std::wstring keepAside(HANDLE file, const std::wstring& target, const std::string& identity,
+    const std::wstring& stateFolder);
 
 } // namespace runtime::saving

@@ -15,12 +15,23 @@ void busy(const std::string& path)
         + " wird gerade von einem anderen Programm gespeichert und bleibt unverändert");
 }
 
-void incomplete(const std::string& path, const std::string& copy)
+void incomplete(const std::string& path, const std::string& copy, bool beforeInterrupted)
 {
-    if (copy.empty())
-        throw FileError("Datei " + path + " ist möglicherweise unvollständig");
+    if (beforeInterrupted)
+        throw FileError("Datei " + path
+            + " ist möglicherweise unvollständig. Der Spielstand von vor dem unterbrochenen "
+              "Speichern liegt in "
+            + copy);
     throw FileError("Datei " + path
         + " ist möglicherweise unvollständig. Der alte Spielstand liegt in " + copy);
+}
+
+void interrupted(const std::string& path, const std::string& copy)
+{
+    throw FileError("Das letzte Speichern der Datei " + path
+        + " wurde unterbrochen, sie ist möglicherweise unvollständig. Der Spielstand von "
+          "vorher liegt in "
+        + copy);
 }
 
 void notSafe(const std::string& path)

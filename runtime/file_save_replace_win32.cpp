@@ -30,14 +30,17 @@ Outcome writeNew(const std::wstring& target, std::string_view bytes)
 
 } // namespace
 
-// ReplaceFileW gives the new file the old one's ACL and attributes; the
-// attributes are set beforehand too, as not every ReplaceFileW merges them.
-// A new file (no attributes) gets what its folder gives.
-Outcome replace(const std::wstring& target, const DWORD* attributes, std::string_view bytes)
+// One rename puts the new file in the old one's place: at every moment the
+// name holds one whole game. (ReplaceFileW is no such single step: under
+// Wine a kill inside it could leave neither file under the name.) The
+// attributes go onto the new file beforehand; its ACL is what the folder
+// gives, as for any new file.
+Outcome replace(
+    const std::wstring& target, const DWORD* attributes, std::string_view bytes, Handle& guard)
 {
     const bool exists = attributes != nullptr;
-    // A program that holds the file open and lets nobody rename it leaves
-    // ReplaceFileW nothing to do; Wine's would leave an empty file behind.
+    // A program that holds the file open and lets nobody rename it: the
+    // rename could not take its place.
     if (exists
         && !Handle(::CreateFileW(target.c_str(), DELETE, kShareAll, nullptr, OPEN_EXISTING,
                        FILE_ATTRIBUTE_NORMAL, nullptr))
@@ -54,20 +57,28 @@ Outcome replace(const std::wstring& target, const DWORD* attributes, std::string
     };
     if (!writeGame(temp.get(), bytes) || !flushGame(temp.get()))
         return discard(exists && noRoom(::GetLastError()) ? Outcome::TryInPlace : Outcome::Refused);
-    temp.close();
     constexpr DWORD kKept = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE
         | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
     if (exists && (*attributes & kKept) != 0
         && !::SetFileAttributesW(tempPath.c_str(), *attributes & kKept))
         return discard(Outcome::TryInPlace);
-    if (exists)
-        return ::ReplaceFileW(target.c_str(), tempPath.c_str(), nullptr, 0, nullptr, nullptr)
-            ? Outcome::Done
-            : discard(Outcome::TryInPlace);
-    return ::MoveFileExW(
-               tempPath.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)
-        ? Outcome::Done
-        : discard(Outcome::Refused);
+    // Moved while still held, so that no clean-up takes it for a dead
+    // save's until it has its name. A reader that has the file open keeps
+    // it from being replaced for the moment it reads; one that keeps it
+    // open longer sends the save in place.
+    guard.close();
+    const ULONGLONG deadline = ::GetTickCount64() + 1000;
+    for (;;) {
+        if (::MoveFileExW(tempPath.c_str(), target.c_str(),
+                MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+            return Outcome::Done;
+        const DWORD error = ::GetLastError();
+        const bool busy = error == ERROR_ACCESS_DENIED || error == ERROR_SHARING_VIOLATION
+            || error == ERROR_LOCK_VIOLATION;
+        if (!busy || ::GetTickCount64() >= deadline)
+            return discard(exists && busy ? Outcome::TryInPlace : Outcome::Refused);
+        ::Sleep(10);
+    }
 }
 
 } // namespace runtime::saving

@@ -70,7 +70,7 @@ bool writeAll(int fd, std::string_view bytes, off_t offset)
 void syncFolderOf(const std::string& path, bool& synced)
 {
     const UniqueFd fd(sys().open(folderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0));
-    synced = fd.valid() && sys().fsync(fd.get()) == 0;
+    synced = fd.valid() && retried(sys().fsync, fd.get()) == 0;
 }
 
 std::string temporaryPrefix(const std::string& target)

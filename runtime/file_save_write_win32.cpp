@@ -34,6 +34,14 @@ bool writeAll(HANDLE file, std::string_view bytes, std::size_t* written)
 
 bool writeGame(HANDLE file, std::string_view bytes, std::size_t* written)
 {
+    if (faults.slowWriteMs > 0) {
+        for (std::size_t at = 0; at < bytes.size(); at += 512) {
+            if (!writeAll(file, bytes.substr(at, 512), written))
+                return false;
+            ::Sleep(faults.slowWriteMs);
+        }
+        return true;
+    }
     if (faults.writeLimit >= 0 && bytes.size() > std::size_t(faults.writeLimit)) {
         writeAll(file, bytes.substr(0, std::size_t(faults.writeLimit)), written);
         ::SetLastError(ERROR_DISK_FULL);
@@ -75,10 +83,11 @@ Handle makeTemporary(const std::wstring& target, std::wstring& tempPath)
         std::uint64_t x = (seed += 0x9E3779B97F4A7C15u);
         x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9u;
         x = (x ^ (x >> 27)) * 0x94D049BB133111EBu;
-        tempPath = target + L".";
+        tempPath = target + std::wstring(kTemporaryMark);
         for (int i = 0; i < 6; ++i, x /= 62)
             tempPath += kLetters[x % 62];
-        Handle file(::CreateFileW(tempPath.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+        Handle file(::CreateFileW(tempPath.c_str(), GENERIC_WRITE,
+            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, CREATE_NEW,
             FILE_ATTRIBUTE_NORMAL, nullptr));
         if (file.valid())
             return file;
@@ -87,6 +96,30 @@ Handle makeTemporary(const std::wstring& target, std::wstring& tempPath)
             break;
     }
     return Handle();
+}
+
+void removeAbandoned(const std::wstring& target)
+{
+    const std::size_t slash = target.find_last_of(L"\\/");
+    const std::wstring folder = slash == std::wstring::npos ? L"" : target.substr(0, slash + 1);
+    const std::wstring start = (slash == std::wstring::npos ? target : target.substr(slash + 1))
+        + std::wstring(kTemporaryMark);
+    WIN32_FIND_DATAW found {};
+    const HANDLE search
+        = ::FindFirstFileW((target + std::wstring(kTemporaryMark) + L"*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return;
+    do {
+        const std::wstring_view name = found.cFileName;
+        if (name.size() != start.size() + 6 || !name.starts_with(start)
+            || (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+            continue;
+        // Opened by nobody else, or the open fails: then it is a running
+        // save's. Closing removes it.
+        Handle(::CreateFileW((folder + std::wstring(name)).c_str(), DELETE, 0, nullptr,
+            OPEN_EXISTING, FILE_FLAG_DELETE_ON_CLOSE, nullptr));
+    } while (::FindNextFileW(search, &found));
+    ::FindClose(search);
 }
 
 } // namespace saving

@@ -25,7 +25,21 @@ bool seek(HANDLE file, std::uint64_t offset);
 // The file's end set at size, longer or shorter.
 bool cutAt(HANDLE file, std::uint64_t size);
 
-// A new file beside the target under a name nothing else has.
+// What the temporary files of a save add to the name of the file they
+// stand for, before six letters; a save killed meanwhile leaves them.
+constexpr std::wstring_view kTemporaryMark = L".tovrandel-";
+// How much shorter than the system's limit of 255 a copy's name stays, so
+// that its temporary file's name fits too.
+constexpr std::size_t kTemporaryMarkLength = 17;
+
+// A new file beside the target under a name nothing else has, open for
+// writing and shared, so that it can be moved into place while it is
+// held: held, it is no save's leftover (removeAbandoned opens it with no
+// sharing, which fails then).
 win32::Handle makeTemporary(const std::wstring& target, std::wstring& tempPath);
+
+// The temporary files of target (target + kTemporaryMark + six letters)
+// that no running save holds.
+void removeAbandoned(const std::wstring& target);
 
 } // namespace runtime::saving

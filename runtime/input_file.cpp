@@ -2,6 +2,8 @@
 
 #include "runtime/error.h"
 #include "runtime/file_lock.h"
+#include "runtime/file_save_messages.h"
+#include "runtime/file_save_record.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -32,6 +34,12 @@ InputFile::InputFile(const std::string& path)
         ::close(int(handle_));
         throw FileError(
             "Datei " + path + " wird gerade gespeichert und kann nicht geöffnet werden");
+    }
+    // A save in place died over it: what it holds may be half of each game.
+    saving::Record record;
+    if (S_ISREG(st.st_mode) && saving::interruptedSave(int(handle_), st, path, record)) {
+        ::close(int(handle_));
+        saving::interrupted(path, record.copy);
     }
 }
 

@@ -1,4 +1,6 @@
 #include "runtime/error.h"
+#include "runtime/file_save_messages.h"
+#include "runtime/file_save_record_win32.h"
 #include "runtime/input_file.h"
 #include "runtime/win32_file.h"
 
@@ -29,6 +31,13 @@ InputFile::InputFile(const std::string& path)
     if (win32::lockFile(file.get(), false) == win32::Lock::Busy)
         throw FileError(
             "Datei " + path + " wird gerade gespeichert und kann nicht geöffnet werden");
+    // A save in place died over it: what it holds may be half of each game.
+    saving::Record record;
+    if (saving::interruptedSave(file.get(), record)) {
+        std::wstring copy;
+        win32::toWide(record.copy, copy);
+        saving::interrupted(path, saving::shown(copy));
+    }
     handle_ = std::intptr_t(file.release());
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cerrno>
 #include <cstddef>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -33,6 +34,16 @@ struct SystemCalls {
     int (*fsetxattr)(int fd, const char* name, const void* value, std::size_t size, int flags);
     int (*fremovexattr)(int fd, const char* name);
 };
+
+// A call again for as long as a signal interrupts it (EINTR).
+template <typename Call, typename... Args> auto retried(Call call, Args... args)
+{
+    for (;;) {
+        const auto result = call(args...);
+        if (result != -1 || errno != EINTR)
+            return result;
+    }
+}
 
 // The table in use; a test may change entries and must put them back.
 SystemCalls& systemCalls();

@@ -145,9 +145,9 @@ std::string textFileBytes(const std::vector<std::string>& lines)
     return bytes;
 }
 
-void writeTextFile(const std::string& path, const std::vector<std::string>& lines)
+SaveReport writeTextFile(const std::string& path, const std::vector<std::string>& lines)
 {
-    saveFile(path, textFileBytes(lines));
+    return saveFile(path, textFileBytes(lines));
 }
 
 void readTextFile(

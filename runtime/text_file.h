@@ -1,5 +1,7 @@
 #pragma once
 
+#include "runtime/file_save.h"
+
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -13,7 +15,7 @@ namespace runtime {
 // Writes the lines, each followed by CR LF, as the file's whole content
 // through saveFile (runtime/file_save.h), which says how and when it
 // refuses. Throws FileError "Datei %s kann nicht erstellt werden".
-void writeTextFile(const std::string& path, const std::vector<std::string>& lines);
+SaveReport writeTextFile(const std::string& path, const std::vector<std::string>& lines);
 // The bytes writeTextFile writes, for a file that is no path.
 std::string textFileBytes(const std::vector<std::string>& lines);
 

@@ -69,10 +69,12 @@ void unlockFile(HANDLE file);
 bool sameFile(HANDLE a, HANDLE b);
 
 // Tests make the disk fail while a save writes the game: its writes after
-// writeLimit bytes (none when negative) and its syncs.
+// writeLimit bytes (none when negative) and its syncs; or slow, writing
+// 512 bytes at a time with a pause of slowWriteMs after each.
 struct SaveFaults {
     long long writeLimit = -1;
     bool flushFails = false;
+    unsigned slowWriteMs = 0;
 };
 void setSaveFaultsForTesting(const SaveFaults& faults);
 

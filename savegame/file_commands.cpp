@@ -3,6 +3,7 @@
 #include "savegame/file_format.h"
 #include "savegame/reader.h"
 #include "savegame/writer.h"
+#include "ui/application.h"
 #include "ui/desktop.h"
 
 #include <filesystem>
@@ -14,6 +15,16 @@ namespace {
 void openAtCurrentFile(ui::FileDialog& dialog)
 {
     dialog.setInitialDir(std::filesystem::path(CurrentFileName).parent_path().string());
+}
+
+// The buffer into the file. Where the file system refused the lock (a
+// network share) the save went through unguarded, and the player hears of
+// it: another copy of the game could have saved the file at the same time.
+void saveBuffer(TForm1& form, const std::string& fileName)
+{
+    if (!form.Memo2->saveToFile(fileName).locked)
+        ui::Application::instance().desktop().showWarning(
+            "Datei " + fileName + " wurde gespeichert, konnte dabei aber nicht gesperrt werden.");
 }
 
 void writeIntoBuffer(TForm1& form)
@@ -33,7 +44,7 @@ void saveThroughDialog(TForm1& form)
     if (ui::fileExists(fileName)
         && !ui::confirm("Die Datei " + fileName + " existiert bereits. Überschreiben?"))
         return;
-    form.Memo2->saveToFile(fileName);
+    saveBuffer(form, fileName);
     CurrentFileName = fileName;
 }
 
@@ -61,7 +72,7 @@ void TForm1::Speichern(ui::Control*)
 {
     writeIntoBuffer(*this);
     if (!CurrentFileName.empty()) {
-        Memo2->saveToFile(CurrentFileName);
+        saveBuffer(*this, CurrentFileName);
         return;
     }
     saveThroughDialog(*this);

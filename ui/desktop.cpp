@@ -55,6 +55,11 @@ void Desktop::showError(const std::string& text)
     showBox(errorBox(Application::instance().texts(), text));
 }
 
+void Desktop::showWarning(const std::string& text)
+{
+    showBox(warningBox(Application::instance().texts(), text));
+}
+
 BoxDescription questionBox(const DesktopTexts& texts, const std::string& text)
 {
     return { .title = texts.questionTitle,
@@ -73,6 +78,14 @@ BoxDescription errorBox(const DesktopTexts& texts, const std::string& text)
         .buttons = { { texts.ok } },
         .defaultButton = 0,
         .cancelButton = 0 };
+}
+
+BoxDescription warningBox(const DesktopTexts& texts, const std::string& text)
+{
+    BoxDescription box = errorBox(texts, text);
+    box.title = texts.warningTitle;
+    box.icon = BoxIcon::Warning;
+    return box;
 }
 
 bool fileExists(const std::string& name)

@@ -12,7 +12,7 @@ class FileDialog;
 class Form;
 
 // A modal box as the component layer decides it; a back end only shows it.
-enum class BoxIcon { Question, Error };
+enum class BoxIcon { Question, Error, Warning };
 
 struct BoxButton {
     std::string caption; // with its "&" access key
@@ -80,6 +80,8 @@ public:
     // The question box; true only for Yes.
     bool confirm(const std::string& text);
     void showError(const std::string& text);
+    // Something done, though not as safely as it should have been.
+    void showWarning(const std::string& text);
 
     virtual void runEventLoop(Form& mainForm) = 0;
     virtual void quit() = 0;
@@ -109,6 +111,8 @@ constexpr std::size_t kYesButton = 0;
 constexpr std::size_t kNoButton = 1;
 // The error box with its one OK button.
 BoxDescription errorBox(const DesktopTexts& texts, const std::string& text);
+// The warning box, with the same one OK button.
+BoxDescription warningBox(const DesktopTexts& texts, const std::string& text);
 
 // Whether a file of that name exists, on the desktop's files where it has no
 // paths.

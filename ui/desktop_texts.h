@@ -17,6 +17,8 @@ struct DesktopTexts {
     // The error box and its one button.
     std::string errorTitle;
     std::string ok;
+    // The warning box, with the same button.
+    std::string warningTitle;
     // The file dialogs' window titles.
     std::string openTitle;
     std::string saveTitle;

@@ -37,8 +37,8 @@ FileDialogOutcome HeadlessDesktop::showFileDialog(const FileDialogRequest& reque
 std::size_t HeadlessDesktop::showBox(const BoxDescription& box)
 {
     boxes.push_back(box);
-    if (box.icon == BoxIcon::Error) {
-        errors.push_back(box.text);
+    if (box.icon == BoxIcon::Error || box.icon == BoxIcon::Warning) {
+        (box.icon == BoxIcon::Error ? errors : warnings).push_back(box.text);
         return box.defaultButton;
     }
     questions.push_back(box.text);

@@ -41,6 +41,7 @@ public:
     std::function<void()> afterFileDialog;
 
     std::vector<std::string> errors;
+    std::vector<std::string> warnings;
     std::vector<std::string> questions;
     // Every dialog and box as the layer asked for it.
     std::vector<FileDialogRequest> fileDialogs;

@@ -27,12 +27,13 @@ const std::string& Memo::line(std::size_t i) const
 
 // A desktop without paths keeps the files its dialogs handed out; the
 // encoding and the line rules are the run-time library's either way.
-void Memo::saveToFile(const std::string& path) const
+runtime::SaveReport Memo::saveToFile(const std::string& path) const
 {
-    if (FileBytes* files = Application::instance().desktop().fileBytes())
+    if (FileBytes* files = Application::instance().desktop().fileBytes()) {
         files->write(path, runtime::textFileBytes(lines_));
-    else
-        runtime::writeTextFile(path, lines_);
+        return {};
+    }
+    return runtime::writeTextFile(path, lines_);
 }
 
 void Memo::loadFromFile(const std::string& path, const runtime::TextFileLimits& limits)

@@ -30,8 +30,8 @@ public:
     // whole content; a failed save leaves the old content as it was. On a
     // desktop without paths `path` is a name its files are kept under
     // (Desktop::fileBytes). Throws FileError "Datei %s kann nicht erstellt
-    // werden".
-    void saveToFile(const std::string& path) const;
+    // werden". Says whether the file could be locked meanwhile.
+    runtime::SaveReport saveToFile(const std::string& path) const;
     // Replaces the lines with the file's (CR LF, LF or CR end a line), read
     // within the limits (runtime/text_file.h): too many bytes leave the memo
     // empty. Throws FileError "Datei %s kann nicht geöffnet werden".

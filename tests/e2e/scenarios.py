@@ -4,6 +4,7 @@ the mouse and the keyboard. Run one with
 
 import os
 import re
+import socket
 import subprocess
 import sys
 import time
@@ -37,6 +38,7 @@ from tovrandel_e2e import (  # noqa: E402
     check_fleet,
     cursor_keys,
     cursor_on,
+    end_process,
     expect,
     first_difference,
     grid_in_place,
@@ -384,6 +386,154 @@ def overwrite_no(program, work, shots):
         g.close()
 
 
+def destroy_window(g, wid):
+    g.xs.xdotool("windowclose", wid)
+
+
+def close_request(g, wid):
+    subprocess.run([sys.executable, os.path.join(HERE, "close_request.py"), wid],
+                   env=g.xs.env, check=True)
+
+
+def question_closed_from_outside(program, work, shots, how=destroy_window, quiet=True):
+    """The question "Bestätigung" whose window is destroyed from outside
+    (or closed, where the desktop cannot destroy another's window) answers
+    as "&Nein" would: the old file stays, and the game takes shots again."""
+    path = os.path.join(work, "alt.txt")
+    old = "Nicht überschreiben!\r\n".encode("cp1252")
+    with open(path, "wb") as f:
+        f.write(old)
+    with XServer(work, window_manager=True) as xs, Game(xs, program, work, shots) as g:
+        g.click_rect(BUTTON1)
+        g.wait_shot("the game started", labels_are(set()))
+        g.shoot([1012])
+        g.wait_shot("the first shot", lambda s: s.at(cell_centre(1012)) != g.highlight
+                    or "cell 1012 still unshot")
+        save_by_keys(g)
+        dlg = g.file_dialog(path, "Speichern")
+        box = g.wait_dialog('the question "Bestätigung"', name="Bestätigung")
+        how(g, box.id)
+        g.wait_gone('the question closed from outside to be given up', box.id)
+        g.wait_gone("the save dialog to close", dlg.id)
+        g.shoot([1013])
+        g.wait_shot("a shot after the question was destroyed",
+                    lambda s: s.at(cell_centre(1013)) in (CL_GREEN, CL_MAROON)
+                    or "cell 1013 still unshot")
+        expect(open(path, "rb").read() == old, "the destroyed question writes nothing",
+               repr(old), repr(open(path, "rb").read()[:60]))
+        # Still asks for a name: nothing was saved.
+        save_by_keys(g)
+        dlg = g.file_dialog(path, "Speichern after the destroyed question")
+        g.confirm_box("Escape")
+        g.wait_gone("the save dialog to close", dlg.id)
+        g.close()
+        out = g.program_output()
+        if quiet:
+            expect(out == "(nothing)", "the program says nothing of the destroyed window",
+                   "(nothing)", out)
+
+
+def i3_stacked_tile(program, work, shots):
+    """i3 splits a 2560 x 1440 screen vertically: the game opens into the
+    lower tile, which i3 gives it right after it maps, and fits the whole
+    layout into it: every row of the board and the box below the counters
+    inside the window, no scroll bar."""
+    with XServer(work, window_manager="i3", screen=(2560, 1440)) as xs:
+        upper = subprocess.Popen(["xmessage", "-name", "oben", "oben"], env=xs.env,
+                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        try:
+            wait_until("the upper window", lambda: xs.xdotool(
+                "search", "--onlyvisible", "--classname", "oben", check=False).strip())
+            # The next window goes below it.
+            xs.run("i3-msg", "split", "vertical")
+            with Game(xs, program, work, shots, at_layout_size=False) as g:
+                def settled():
+                    a = g.describe(g.window.id)
+                    time.sleep(0.3)
+                    b = g.describe(g.window.id)
+                    return b if a and b and (a.x, a.y, a.w, a.h) == (b.x, b.y, b.w, b.h) \
+                        and b.y > 0 else None
+
+                g.window = wait_until("the game in its tile", settled)
+                log(f"tiled: {g.window}")
+                expect(g.window.y + g.window.h <= 1440 and g.window.h < 800,
+                       "the window in the lower tile", "below the upper, inside the screen",
+                       g.window)
+
+                def board_or_none():
+                    try:
+                        return BoardSeen(g.screenshot(), whole=True, layout_wide=False)
+                    except Failure:
+                        return None
+
+                board = wait_until("the whole board in the tile", board_or_none)
+                n = board.cell_size()[0]
+                left, top, right, bottom = board.outer()
+                expect(bottom <= g.window.h and right <= g.window.w,
+                       "every row of the board inside the window", f"<= {g.window.h}", bottom,
+                       board.shot)
+                # The layout's client area, 762 pixels high at 15 a cell, below
+                # the menu bar: the board's top less its place in the layout.
+                menu = top - (8 + 16 + 30) * n / 15
+                need = menu + 762 * n / 15
+                expect(need <= g.window.h + 1, f"the whole layout at {n} pixels a cell inside"
+                       " the window", f"{need:.0f} <= {g.window.h}", g.window.h, board.shot)
+                g.close()
+        finally:
+            end_process(upper)
+
+
+def two_monitors(program, work, shots):
+    """X11 with two monitors of different sizes side by side, under openbox:
+    the window opens on the larger; moved onto the smaller, it fits that one,
+    frame and title bar inside, and moved back it fits the larger again."""
+    monitors = {"GROSS": (0, 0, 1920, 1080), "KLEIN": (1920, 0, 1366, 768)}
+    with XServer(work, window_manager=True, screen=(1920 + 1366, 1080)) as xs:
+        for name, (x, y, w, h) in monitors.items():
+            # At 96 dots per inch.
+            xs.run("xrandr", "--setmonitor", name,
+                   f"{w}/{round(w * 25.4 / 96)}x{h}/{round(h * 25.4 / 96)}+{x}+{y}", "none")
+        with Game(xs, program, work, shots, at_layout_size=False) as g:
+            def settled():
+                a = g.describe(g.window.id)
+                time.sleep(0.3)
+                b = g.describe(g.window.id)
+                ext = xs.frame_extents(g.window.id)
+                same = a and b and (a.x, a.y, a.w, a.h) == (b.x, b.y, b.w, b.h)
+                return (b, ext) if same and any(ext) else None
+
+            def check_on(name, what):
+                g.window, (fl, fr, ft, fb) = wait_until(f"{what}: the window to settle", settled)
+                frame = (g.window.x - fl, g.window.y - ft, g.window.w + fl + fr,
+                         g.window.h + ft + fb)
+                mx, my, mw, mh = monitors[name]
+                log(f"{what}: {g.window}, frame {frame}")
+                expect(frame[0] >= mx and frame[1] >= my and frame[0] + frame[2] <= mx + mw
+                       and frame[1] + frame[3] <= my + mh,
+                       f"{what}: the frame with its title bar inside {name}", monitors[name],
+                       frame)
+
+                def board_or_none():
+                    try:
+                        return BoardSeen(g.screenshot(), whole=True)
+                    except Failure:
+                        return None
+
+                board = wait_until(f"{what}: the whole board drawn", board_or_none)
+                return board.cell_size()[0]
+
+            large = check_on("GROSS", "opened on the larger monitor")
+            xs.xdotool("windowmove", g.window.id, 1920 + 40, 40)
+            small = check_on("KLEIN", "moved onto the smaller monitor")
+            expect(small < large, "the cells smaller on the smaller monitor", f"< {large}",
+                   small)
+            xs.xdotool("windowmove", g.window.id, 100, 40)
+            again = check_on("GROSS", "moved back onto the larger monitor")
+            expect(again == large, "the cells as large as before on the larger monitor", large,
+                   again)
+            g.close()
+
+
 # --- (4) a refused file changes nothing ------------------------------------------
 
 
@@ -641,13 +791,27 @@ def unused_display():
     raise Failure("no unused display number found")
 
 
+def stale_socket(work):
+    """The socket file of a Wayland compositor that has ended: left behind,
+    with no one listening."""
+    path = os.path.join(work, "wayland-stale")
+    if os.path.exists(path):
+        os.unlink(path)
+    s = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+    s.bind(path)
+    s.close()
+    return path
+
+
 def no_display(program, work, shots):
     dead = unused_display()
     base = {k: v for k, v in os.environ.items()
             if k not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM")}
     failures = []
+    stale = {"WAYLAND_DISPLAY": stale_socket(work), "XDG_SESSION_TYPE": "wayland"}
     for name, env in (("no DISPLAY", base), (f"DISPLAY={dead}, where no server listens",
-                                              dict(base, DISPLAY=dead))):
+                                              dict(base, DISPLAY=dead)),
+                      ("a stale WAYLAND_DISPLAY and no DISPLAY", dict(base, **stale))):
         try:
             p = subprocess.run([program], env=env, cwd=work, stdin=subprocess.DEVNULL,
                                capture_output=True, timeout=30)
@@ -662,6 +826,19 @@ def no_display(program, work, shots):
             log(f"{name}: exit code 1, one German line")
     if failures:
         raise Failure("\n".join(failures))
+
+
+def stale_wayland(program, work, shots):
+    """WAYLAND_DISPLAY names a compositor that has ended, and an X server
+    runs: the game starts on X11 at once and says nothing."""
+    env = {"WAYLAND_DISPLAY": stale_socket(work), "XDG_SESSION_TYPE": "wayland"}
+    with XServer(work) as xs, Game(xs, program, work, shots, env=env) as g:
+        g.click_rect(BUTTON1)
+        g.wait_shot("the game started on X11", labels_are(set()))
+        g.close()
+        out = g.program_output()
+        expect(out == "(nothing)", "a quiet start past the stale WAYLAND_DISPLAY", "(nothing)",
+               out)
 
 
 # --- (9) a name with a date keeps its game ---------------------------------------
@@ -777,6 +954,45 @@ def return_key(program, work, shots):
         code = g.wait_exit("Return on \"S&chließen\"")
         expect(code == 0, "exit code after Return on \"S&chließen\"", 0,
                f"{code}; output: {g.program_output()}")
+
+
+# --- the menus' keys reach the same item whichever is greyed -----------------
+
+
+def menu_keys_greyed(program, work, shots):
+    """During a game "Starten" is greyed, and the highlight still rests on
+    it: Alt+S, Return runs nothing and closes the menu, as Windows' native
+    menus do, and Alt+S, Down, Return is the reset, as before a start,
+    never "Beenden"."""
+    with XServer(work, window_manager=True) as xs, Game(xs, program, work, shots) as g:
+        g.click_rect(BUTTON1)
+        g.wait_shot("the game started", labels_are(set()))
+        g.shoot([1012])
+        shot = g.wait_shot("the first shot", lambda s: s.at(cell_centre(1012)) in (CL_GREEN, CL_MAROON)
+                           or "cell 1012 still unshot")
+        message = {"Label1"} if shot.at(cell_centre(1012)) == CL_GREEN else {"Label2"}
+
+        g.park_pointer()
+        xs.xdotool("windowfocus", "--sync", g.window.id)
+        before = {w.id for w in g.other_windows()}
+        g.keys("alt+s")
+        menu = g.wait_popup("the menu opened by Alt+S", exclude=before)
+        # The whole screen, for the menu's own window with its highlight.
+        xs.run("import", "-window", "root", os.path.join(g.shots_dir, "menu-greyed-highlight.png"))
+        g.keys("Return")
+        g.wait_gone("Return on the greyed \"Starten\" to close its menu", menu.id)
+        g.wait_shot("Alt+S, Return changed nothing",
+                    all_of(labels_are(message),
+                           lambda s: s.at(cell_centre(1012)) in (CL_GREEN, CL_MAROON)
+                           or "cell 1012 unshot again"))
+
+        g.menu_keys("s", 1)
+        g.wait_shot("Alt+S, Down, Return: \"Zurücksetzen\"",
+                    all_of(labels_are({"Label4"}), cells_are({1012: g.highlight})))
+        time.sleep(0.5)
+        expect(g.proc.poll() is None, "the program runs on after Alt+S, Down, Return",
+               "running", f"ended with {g.proc.poll()}")
+        g.close()
 
 
 # --- (12) the keyboard on the board ---------------------------------------------
@@ -1160,6 +1376,11 @@ SCENARIOS = {
     "tab_cycle": tab_cycle,
     "keyboard_whole_game": keyboard_whole_game,
     "mouse_start_focus": mouse_start_focus,
+    "menu_keys_greyed": menu_keys_greyed,
+    "question_destroyed": question_closed_from_outside,
+    "i3_stacked_tile": i3_stacked_tile,
+    "two_monitors": two_monitors,
+    "stale_wayland": stale_wayland,
 }
 SCENARIOS.update({name: whole_board(name) for name in SCREENS})
 

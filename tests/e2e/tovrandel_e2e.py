@@ -290,11 +290,42 @@ class XServer:
         self.env.pop("XDG_SESSION_TYPE", None)
         if self.window_manager:
             try:
-                self.start_window_manager()
+                if self.window_manager == "i3":
+                    self.start_i3()
+                else:
+                    self.start_window_manager()
             except BaseException:
                 self.__exit__(None, None, None)
                 raise
         return self
+
+    def start_i3(self):
+        """Runs i3 on this server, splitting the screen vertically, with a
+        configuration of the run's own; waits until it manages the screen."""
+        if not shutil.which("i3"):
+            raise Skipped("i3 is not installed (scripts/install-deps.sh installs it)")
+        home = os.path.join(self.work, "wm-home")
+        os.makedirs(home, exist_ok=True)
+        config = os.path.join(home, "i3.conf")
+        with open(config, "w") as f:
+            # Without its first line i3 takes the file for an old one and
+            # converts it, adding a bar.
+            f.write("# i3 config file (v4)\n"
+                    "default_orientation vertical\n"
+                    "focus_follows_mouse no\n")
+        env = dict(self.env, HOME=home, XDG_CONFIG_HOME=os.path.join(home, "config"),
+                   XDG_RUNTIME_DIR=home)
+        self.wm_env = env
+        self.wm = subprocess.Popen(["i3", "-c", config], env=env,
+                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+        def managing():
+            if self.wm.poll() is not None:
+                raise Failure(f"i3 ended at start with exit code {self.wm.returncode}")
+            out = self.run("xprop", "-root", "-notype", "_NET_SUPPORTING_WM_CHECK", check=False)
+            return "window id" in out
+
+        wait_until("i3 to manage the screen", managing)
 
     def start_window_manager(self):
         """Runs openbox on this server, with its stock settings (none of the

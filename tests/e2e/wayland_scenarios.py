@@ -45,6 +45,8 @@ CLOSE_WAIT = 30  # seconds
 LAYOUT_CLIENT = (1051, 762)
 FIRST_CELL = (8 + 296 + 30, 8 + 16 + 30)
 START_BUTTON_CENTRE = (8 + 16 + 40 + 92, 8 + 88 + 24 + 12)
+# Where pictures for people to look at go (--screenshots).
+SCREENSHOTS = None
 
 
 def zoomed(n, cell):
@@ -56,10 +58,12 @@ class Sway:
     """A headless sway with one output, and the input devices the tests
     drive it with."""
 
-    def __init__(self, work, pointer, size, scale=None, bar=False, floating=False):
+    def __init__(self, work, pointer, size, scale=None, bar=False, floating=False, second=None):
+        """second: the size of a second output, right of the first."""
         self.work = work
         self.pointer_program = pointer
         self.size = size
+        self.second = second
         self.scale = scale
         self.bar = bar
         self.floating = floating
@@ -90,7 +94,8 @@ class Sway:
                        "--clear-groups", "--"] + command
         env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "HOME": self.dir,
                "XDG_RUNTIME_DIR": runtime, "WLR_BACKENDS": "headless",
-               "WLR_RENDERER": "pixman", "WLR_LIBINPUT_NO_DEVICES": "1"}
+               "WLR_RENDERER": "pixman", "WLR_LIBINPUT_NO_DEVICES": "1",
+               "WLR_HEADLESS_OUTPUTS": "2" if self.second else "1"}
         self.log_file = open(os.path.join(self.work, "sway.log"), "w")
         self.proc = subprocess.Popen(command, env=env, stdin=subprocess.DEVNULL,
                                      stdout=self.log_file, stderr=subprocess.STDOUT)
@@ -133,8 +138,11 @@ class Sway:
 
     def _write_config(self):
         w, h = self.size
-        lines = ["xwayland disable", f"output HEADLESS-1 resolution {w}x{h}",
+        lines = ["xwayland disable", f"output HEADLESS-1 resolution {w}x{h} position 0 0",
                  "focus_on_window_activation focus"]
+        if self.second:
+            lines.append("output HEADLESS-2 resolution %dx%d position %d 0"
+                         % (self.second + (w,)))
         if self.scale:
             lines.append(f"output HEADLESS-1 scale {self.scale}")
         if self.bar:
@@ -187,6 +195,27 @@ class Sway:
                     and "window_rect" in node:
                 r, w = node["rect"], node["window_rect"]
                 return (r["x"] + w["x"], r["y"] + w["y"], w["width"], w["height"])
+            for child in node.get("nodes", []) + node.get("floating_nodes", []):
+                found = find(child)
+                if found:
+                    return found
+            return None
+
+        return find(self.msg("-t", "get_tree"))
+
+    def outputs(self):
+        """Each output's rectangle, by name."""
+        return {o["name"]: tuple(o["rect"][k] for k in ("x", "y", "width", "height"))
+                for o in self.msg("-t", "get_outputs")}
+
+    def frame(self):
+        """The game's window with sway's border: x, y, width, height, or
+        None. (sway centres a floating window by this rectangle, and its
+        title bar lies above it.)"""
+        def find(node):
+            if node.get("app_id") == APP_ID:
+                r = node["rect"]
+                return (r["x"], r["y"], r["width"], r["height"])
             for child in node.get("nodes", []) + node.get("floating_nodes", []):
                 found = find(child)
                 if found:
@@ -439,6 +468,87 @@ def keyboard_start(program, pointer, work):
         game.close()
 
 
+def tiled_1024x600_scroll(program, pointer, work):
+    """A tile lower than the layout at the smallest cells: the window
+    scrolls. Ctrl+End brings the bottom-right cell into view, and Space
+    shoots it, which a picture of the window shows."""
+    with Sway(work, pointer, (1024, 600)) as sway, WaylandGame(sway, program, work) as game:
+        def tile():
+            a = sway.window()
+            time.sleep(0.3)
+            return a if a and a == sway.window() else None
+
+        window = wait_until("the window in its tile", tile)
+        x, y, w, h = window
+        log(f"tiled: window {w}x{h} at {x},{y}")
+        need = zoomed(LAYOUT_CLIENT[1], SMALLEST_CELL)
+        expect(h < need, "the tile is lower than the layout at the smallest cells",
+               f"< {need}", h)
+        # At the smallest cells the last one's centre, across; down, it
+        # lies at the bottom of the window once in view.
+        last_x = zoomed(FIRST_CELL[0], SMALLEST_CELL) + (BOARD_SIDE - 1) * SMALLEST_CELL + 6
+        last_y = h - 6
+        sway.msg("seat", "seat0", "cursor", "set", x + 2, y + 2)
+        sway.keys("-k", "space")  # "Spiel starten" has the focus at start-up
+        time.sleep(0.5)
+        sway.keys("-M", "ctrl", "-k", "End", "-m", "ctrl")
+        time.sleep(0.5)
+        sway.keys("-k", "space")
+
+        def last_shot():
+            game.shot_no += 1
+            shot = sway.shot(os.path.join(work, f"shot-{game.shot_no:03d}.png"), window)
+            c = shot.at((last_x, last_y))
+            return shot if c in ((0, 128, 0), (128, 0, 0)) else None
+
+        try:
+            shot = wait_until("Ctrl+End, Space: the bottom-right cell shot and in view",
+                              last_shot)
+        except Failure:
+            raise Failure(f"the bottom-right cell not seen shot at {last_x},{last_y} of the"
+                          f" window; pictures in {work}")
+        if SCREENSHOTS:
+            os.makedirs(SCREENSHOTS, exist_ok=True)
+            shutil.copy(shot.path, os.path.join(SCREENSHOTS, "wayland-1024x600-last-cell.png"))
+        game.close()
+
+
+def two_outputs(program, pointer, work):
+    """A floating window opened on the smaller of two outputs fits that
+    one, sized for it before sway places it; moved to the larger and back,
+    it fits each again."""
+    with Sway(work, pointer, (1920, 1080), floating=True, second=(1366, 768)) as sway:
+        sway.msg("focus", "output", "HEADLESS-2")
+        with WaylandGame(sway, program, work) as game:
+            outputs = sway.outputs()
+
+            def settled():
+                a = (sway.frame(), sway.window())
+                time.sleep(0.4)
+                b = (sway.frame(), sway.window())
+                return b if a == b and b[0] else None
+
+            def check_on(output, what):
+                frame, window = wait_until(f"{what}: the window to settle", settled)
+                ox, oy, ow, oh = outputs[output]
+                x, y, w, h = frame
+                log(f"{what}: frame {frame}, surface {window}, {output} {outputs[output]}")
+                board = game.board(window)
+                expect(x >= ox and y >= oy and x + w <= ox + ow and y + h <= oy + oh,
+                       f"{what}: the window with its border inside {output}",
+                       outputs[output], frame, board.shot if board else None)
+                expect(board is not None, f"{what}: the whole board in the window", "a board",
+                       None)
+                return board
+
+            check_on("HEADLESS-2", "opened on the smaller output")
+            sway.msg(f'[app_id="{APP_ID}"]', "move", "container", "to", "output", "HEADLESS-1")
+            check_on("HEADLESS-1", "moved to the larger output")
+            sway.msg(f'[app_id="{APP_ID}"]', "move", "container", "to", "output", "HEADLESS-2")
+            check_on("HEADLESS-2", "moved back to the smaller output")
+            game.close()
+
+
 def no_plugin(program, pointer, work):
     """A compositor runs, but Qt's Wayland plugin is not there (hidden in a
     mount namespace of the test's own): the game says what is missing."""
@@ -470,6 +580,8 @@ SCENARIOS = {
     "tiled_2560x1440_scale2_bar": desktop_case((2560, 1440), scale=2, bar=True),
     "floating_1280x720": desktop_case((1280, 720), floating=True),
     "keyboard_start": keyboard_start,
+    "tiled_1024x600_scroll": tiled_1024x600_scroll,
+    "two_outputs": two_outputs,
     "no_plugin": no_plugin,
 }
 
@@ -484,6 +596,8 @@ def main():
     ap.add_argument("--work", required=True)
     ap.add_argument("--screenshots")
     a = ap.parse_args()
+    global SCREENSHOTS
+    SCREENSHOTS = a.screenshots
     work = os.path.join(a.work, "wayland_" + a.scenario)
     shutil.rmtree(work, ignore_errors=True)
     os.makedirs(work)

@@ -74,6 +74,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     s.desktop.fileAnswers.push_back(s.path);
     ui::sendClick(*s.form->ffnen1);
+    // The desktop records each dialog for tests to read; kept across inputs,
+    // the record would grow and make libFuzzer check every run for leaks.
+    s.desktop.fileDialogs.clear();
+    s.desktop.boxes.clear();
 
     if (!s.desktop.errors.empty())
         fail("opening showed an error");

@@ -4,6 +4,8 @@
 #include "app/module_state.h"
 #include "runtime/cp1252.h"
 #include "runtime/file_lock.h"
+#include "runtime/file_save.h"
+#include "runtime/system_calls.h"
 #include "savegame/file_format.h"
 #include "savegame/writer.h"
 #include "tests/support/game_fixture.h"
@@ -100,6 +102,27 @@ public:
     void open(const std::string& path) { click(*form->ffnen1, path); }
     // "Speichern" with no dialog expected.
     void save() { ui::sendClick(*form->Speichern1); }
+
+    // The game as it stands saved over path in a child that dies once a
+    // few of its bytes are in the file (of two names: written in place).
+    void writeIntoBufferAndKillASaveMidway(const std::string& path)
+    {
+        const std::string bytes = gameBytes();
+        const pid_t child = ::fork();
+        if (child == 0) {
+            runtime::systemCalls().pwrite = [](int fd, const void* b, std::size_t n, off_t at) {
+                struct stat st { };
+                if (::fstat(fd, &st) == 0 && st.st_nlink == 2 && at >= 2048)
+                    ::raise(SIGKILL);
+                return runtime::realSystemCalls().pwrite(fd, b, std::min<std::size_t>(n, 512), at);
+            };
+            runtime::saveFile(path, bytes);
+            ::_exit(0);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status));
+    }
 
     TempDir dir;
     TempDir state;
@@ -669,6 +692,13 @@ TEST_F(SaveGameCommandsTest, AGameOpenedFromAFolderWithoutWriteAccessIsSavedBack
     const bool root = ::geteuid() == 0;
     if (root && ::chown(path.c_str(), 65534, 65534) != 0)
         GTEST_SKIP() << "cannot give the file to nobody";
+    // Nobody keeps the copy and the record in a state folder of its own.
+    const std::string nobodysState = state.file("nobody");
+    if (root) {
+        fs::permissions(state.path(), fs::perms(0755));
+        fs::create_directory(nobodysState);
+        ASSERT_EQ(::chown(nobodysState.c_str(), 65534, 65534), 0);
+    }
 
     // Exit status: 0 saved back, 1 not, 2 could not become nobody.
     auto openShootAndSave = [&] {
@@ -689,6 +719,7 @@ TEST_F(SaveGameCommandsTest, AGameOpenedFromAFolderWithoutWriteAccessIsSavedBack
         if (::setgroups(0, nullptr) != 0 || ::setresgid(65534, 65534, 65534) != 0
             || ::setresuid(65534, 65534, 65534) != 0)
             ::_exit(2);
+        ::setenv("XDG_STATE_HOME", nobodysState.c_str(), 1);
         ::_exit(openShootAndSave());
     }
     int status = 0;
@@ -756,6 +787,65 @@ TEST_F(SaveGameCommandsTest, AFileBeingSavedElsewhereIsLeftAlone)
     EXPECT_EQ(dir.contents().size(), 1u);
     ::close(other);
     runtime::setLockWaitForTesting(std::chrono::milliseconds(2000));
+}
+
+// A save in place killed midway left half of each game in the file:
+// "Öffnen..." takes nothing of it and names the copy with the game from
+// before, which opens as the game it was.
+TEST_F(SaveGameCommandsTest, ATornFileIsNeverTakenForAGame)
+{
+    const std::string path = dir.file("spiel.txt");
+    saveAs(path);
+    const std::string saved = readBytes(path);
+    fs::create_hard_link(path, dir.file("zweiter-name.txt"));
+    shoot(1001);
+    writeIntoBufferAndKillASaveMidway(path);
+    ASSERT_NE(readBytes(path), gameBytes());
+
+    shoot(7);
+    CurrentFileName.clear();
+    const GameState before = captureState(*form);
+    open(path);
+    const std::string told = "Das letzte Speichern der Datei " + path
+        + " wurde unterbrochen, sie ist möglicherweise unvollständig. Der Spielstand von "
+          "vorher liegt in "
+        + path + ".sicherung.";
+    EXPECT_EQ(desktop.errors, std::vector<std::string> { told });
+    EXPECT_EQ(captureState(*form), before);
+    EXPECT_EQ(CurrentFileName, "");
+
+    desktop.errors.clear();
+    open(path + ".sicherung");
+    EXPECT_TRUE(desktop.errors.empty());
+    EXPECT_EQ(gameBytes(), saved);
+}
+
+// Where the file system refuses the lock (EIO, ENOLCK on a network share)
+// the game is saved all the same, and the player is told it was unlocked.
+TEST_F(SaveGameCommandsTest, ASaveWithoutTheLockSaysSo)
+{
+    for (const int error : { EIO, ENOLCK }) {
+        SCOPED_TRACE(error == EIO ? "EIO" : "ENOLCK");
+        // Over a file there already: a new one needs no lock.
+        const std::string path = dir.file(error == EIO ? "eio.txt" : "enolck.txt");
+        saveAs(path);
+        shoot(error == EIO ? 1001 : 1002);
+        static int refusal;
+        refusal = error;
+        runtime::systemCalls().lock = [](int, int, struct flock*) {
+            errno = refusal;
+            return -1;
+        };
+        desktop.warnings.clear();
+        save();
+        runtime::systemCalls() = runtime::realSystemCalls();
+        EXPECT_EQ(readBytes(path), gameBytes());
+        EXPECT_EQ(CurrentFileName, path);
+        EXPECT_TRUE(desktop.errors.empty());
+        EXPECT_EQ(desktop.warnings,
+            std::vector<std::string> {
+                "Datei " + path + " wurde gespeichert, konnte dabei aber nicht gesperrt werden." });
+    }
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "board/cell_index.h"
 #include "runtime/random.h"
 #include "tests/qt/qt_fixture.h"
+#include "tests/support/game_state.h"
 #include "ui/cell_grid.h"
 #include "ui/input.h"
 #include "ui/qt/form_peer.h"
@@ -454,3 +455,73 @@ TEST_F(KeyboardTest, ACursorMoveRepaintsTheOldAndTheNewCell)
 }
 
 } // namespace
+
+// The menus' keys in every phase: the highlight visits greyed items, so the
+// same keys reach the same item; Return on a greyed "Starten" runs nothing,
+// and one Down more reaches "Zurücksetzen", never "Beenden".
+TEST_F(KeyboardTest, MenuKeysReachTheSameItemInEveryPhase)
+{
+    auto open = [&](Qt::Key title) {
+        QTest::keyClick(window, title, Qt::AltModifier);
+        settle();
+        return qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    };
+    auto check = [&](const char* phase) {
+        struct Menu {
+            Qt::Key key;
+            std::vector<const ui::MenuItem*> items;
+        };
+        const Menu menus[] = {
+            { Qt::Key_D, { form->ffnen1, form->Speichern1, form->Speichernunter1 } },
+            { Qt::Key_S, { form->Starten1, form->Zurcksetzen1, form->Beenden1 } },
+        };
+        for (const Menu& m : menus)
+            for (std::size_t downs = 0; downs < 4; ++downs) {
+                QMenu* menu = open(m.key);
+                ASSERT_NE(menu, nullptr) << phase;
+                for (std::size_t i = 0; i < downs; ++i)
+                    QTest::keyClick(menu, Qt::Key_Down);
+                EXPECT_EQ(
+                    menu->activeAction(), qt_testing::actionOf(*m.items[downs % m.items.size()]))
+                    << phase << ", " << downs << " times Down";
+                QTest::keyClick(menu, Qt::Key_Escape);
+                QTest::keyClick(window, Qt::Key_Escape);
+                settle();
+            }
+    };
+    check("before a start");
+    start();
+    check("during a game");
+
+    // Return on the greyed "Starten" runs nothing and closes the menu, as
+    // the native menus of Windows do; the next Alt+S opens it afresh.
+    const testing_support::GameState before = testing_support::captureState(*form);
+    QMenu* menu = open(Qt::Key_S);
+    ASSERT_NE(menu, nullptr);
+    QTest::keyClick(menu, Qt::Key_Return);
+    settle();
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_TRUE(testing_support::isInState(*form, before));
+    menu = open(Qt::Key_S);
+    ASSERT_NE(menu, nullptr) << "Alt+S after Return on a greyed item";
+    EXPECT_EQ(menu->activeAction(), qt_testing::actionOf(*form->Starten1));
+    QTest::keyClick(menu, Qt::Key_Escape);
+    QTest::keyClick(window, Qt::Key_Escape);
+    settle();
+
+    // The game to its end: every ship's cells shot.
+    for (int k = 0; k < board::kCellCount; ++k)
+        if (FleetGrid[k]->brushColor() != ui::clBlack)
+            ui::sendMouseDown(*form->GroupBox3, ui::MouseButton::Left, ui::ShiftNone,
+                board::cellLeft(k) + 5, board::cellTop(k) + 5);
+    ASSERT_EQ(form->Edit5->text(), "0");
+    check("after the end");
+
+    menu = open(Qt::Key_S);
+    ASSERT_NE(menu, nullptr);
+    QTest::keyClick(menu, Qt::Key_Down);
+    QTest::keyClick(menu, Qt::Key_Return);
+    settle();
+    EXPECT_FALSE(form->isClosed());
+    EXPECT_TRUE(form->Button1->enabled()) << "the reset ran";
+}

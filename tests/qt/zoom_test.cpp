@@ -2,9 +2,12 @@
 // the zoom keys. The arithmetic itself is tested headless (tests/ui).
 #include "app/module_state.h"
 #include "board/cell_index.h"
+#include "runtime/random.h"
 #include "tests/qt/qt_fixture.h"
+#include "ui/input.h"
 #include "ui/label.h"
 #include "ui/qt/form_peer.h"
+#include "ui/qt/graphic_kind.h"
 #include "ui/qt/realise.h"
 #include "ui/qt/style.h"
 #include "ui/qt/widgets.h"
@@ -20,6 +23,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QWindow>
 #include <algorithm>
@@ -321,6 +326,53 @@ TEST_F(ZoomedWindowTest, TheLayoutFollowsTheRoomTheDesktopGives)
         EXPECT_EQ(client->pos().x(), 0);
         EXPECT_LE(client->y(), static_cast<QMainWindow*>(window)->menuWidget()->height());
     }
+}
+
+// A window smaller than the layout at the smallest zoom scrolls: every
+// control and cell can be reached, and the keyboard cursor brings its cell
+// into view. Where the layout fits, no scroll bar shows.
+TEST_F(ZoomedWindowTest, BelowTheSmallestLayoutTheWindowScrollsToTheCursor)
+{
+    const ui::ZoomRange range = form->zoomRange();
+    auto* area = window->findChild<QScrollArea*>();
+    ASSERT_NE(area, nullptr);
+    const QSize smallest = peer().windowSize(Zoom(range, range.smallestCell));
+    window->resize(smallest);
+    settle();
+    EXPECT_FALSE(area->horizontalScrollBar()->isVisible());
+    EXPECT_FALSE(area->verticalScrollBar()->isVisible());
+
+    window->resize(smallest - QSize(100, 150));
+    settle();
+    ASSERT_EQ(peer().zoom().cell(), range.smallestCell);
+    EXPECT_TRUE(area->horizontalScrollBar()->isVisible());
+    EXPECT_TRUE(area->verticalScrollBar()->isVisible());
+
+    runtime::random::setClockForTesting([] { return 3; });
+    ui::sendClick(*form->Button1);
+    QWidget* board = widget(*form->GroupBox3);
+    board->setFocus(Qt::TabFocusReason);
+    settle();
+    auto seen = [&](int k) {
+        const QRect cell = ui::qt::paintedRect(*PlayerGrid[k]);
+        const QRect inView(board->mapTo(area->viewport(), cell.topLeft()), cell.size());
+        return area->viewport()->rect().contains(inView);
+    };
+    EXPECT_TRUE(seen(0));
+    EXPECT_FALSE(seen(board::kCellCount - 1));
+    QTest::keyClick(board, Qt::Key_End, Qt::ControlModifier);
+    settle();
+    EXPECT_TRUE(seen(board::kCellCount - 1)) << "Ctrl+End brings the last cell into view";
+    QTest::keyClick(board, Qt::Key_Space);
+    settle();
+    EXPECT_NE(PlayerGrid[board::kCellCount - 1]->brushColor(), ui::clHighlight);
+    QTest::keyClick(board, Qt::Key_Home, Qt::ControlModifier);
+    settle();
+    EXPECT_TRUE(seen(0)) << "Ctrl+Home brings the first back";
+
+    window->resize(smallest);
+    settle();
+    EXPECT_FALSE(area->verticalScrollBar()->isVisible()) << "room again: no scroll bar";
 }
 
 // A maximised window keeps the size the desktop gave it: the zoom keys zoom

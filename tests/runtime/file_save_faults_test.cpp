@@ -5,6 +5,7 @@
 #include "runtime/error.h"
 #include "runtime/file_save.h"
 #include "runtime/system_calls.h"
+#include "runtime/text_file.h"
 #include "tests/support/temp_dir.h"
 
 #include <algorithm>
@@ -125,6 +126,26 @@ std::map<std::string, std::string> filesUnder(const fs::path& folder)
     return out;
 }
 
+// What the next open makes of the file: a whole game (the old or the new)
+// is taken, a torn one is refused with the message naming a whole copy of
+// the old game.
+void expectOpenTellsTornFromWhole(const std::string& file, const std::string& bytes)
+{
+    const std::string told = "Das letzte Speichern der Datei " + file
+        + " wurde unterbrochen, sie ist möglicherweise unvollständig. Der Spielstand von "
+          "vorher liegt in ";
+    std::vector<std::string> lines;
+    try {
+        runtime::readTextFile(file, { .maxLines = 100000, .maxBytes = 1 << 22 }, lines);
+        EXPECT_TRUE(bytes == oldGame() || bytes == newGame()) << "a torn file was taken";
+    } catch (const runtime::FileError& e) {
+        const std::string message = e.what();
+        ASSERT_TRUE(message.starts_with(told)) << message;
+        EXPECT_TRUE(bytes != oldGame() && bytes != newGame()) << "a whole file was refused";
+        EXPECT_TRUE(readBytes(message.substr(told.size())) == oldGame());
+    }
+}
+
 struct Way {
     const char* name;
     bool secondName; // a hard link: saved in place
@@ -191,14 +212,12 @@ TEST_P(SaveFaultTest, EveryCallFailingInTurn)
     EXPECT_EQ(std::find(callNames.begin(), callNames.end(), "pread") != callNames.end(),
         GetParam().secondName || GetParam().closed);
     ASSERT_GT(total, 10);
+    fs::remove_all(state);
 
     const std::string incomplete = "Datei " + file + " ist möglicherweise unvollständig";
     for (const int error : { EIO, ENOSPC }) {
         for (int at = 0; at < total; ++at) {
             prepare();
-            const ino_t inode
-                = fs::status(file).type() == fs::file_type::regular ? fs::hard_link_count(file) : 0;
-            (void)inode;
             failOneCall(at, error);
             const std::string message = save();
             runtime::systemCalls() = runtime::realSystemCalls();
@@ -207,7 +226,6 @@ TEST_P(SaveFaultTest, EveryCallFailingInTurn)
                 + (at < int(callNames.size()) ? callNames[std::size_t(at)] : "?") + ": " + message);
 
             const std::string bytes = readBytes(file);
-            std::string namedCopy;
             if (message.empty()
                 || message
                     == "Datei " + file
@@ -216,24 +234,22 @@ TEST_P(SaveFaultTest, EveryCallFailingInTurn)
                 EXPECT_TRUE(bytes == newGame()) << bytes.size() << " bytes";
             } else if (message == "Datei " + file + " kann nicht erstellt werden") {
                 EXPECT_TRUE(bytes == oldGame()) << bytes.size() << " bytes";
-            } else if (message.starts_with(incomplete + ". Der alte Spielstand liegt in ")) {
-                namedCopy = message.substr(incomplete.size() + 31);
-                EXPECT_TRUE(fs::is_regular_file(namedCopy));
-                if (fs::is_regular_file(namedCopy)) {
-                    EXPECT_TRUE(readBytes(namedCopy) == oldGame());
-                }
             } else {
-                // No copy could be made anywhere: the one case the old game
-                // may be lost.
-                EXPECT_EQ(message, incomplete);
+                const std::string named = incomplete + ". Der alte Spielstand liegt in ";
+                ASSERT_TRUE(message.starts_with(named));
+                EXPECT_EQ(readBytes(message.substr(named.size())), oldGame());
             }
+            expectOpenTellsTornFromWhole(file, bytes);
 
             // Beside the file and in the state folder, nothing but whole
-            // copies of the old game; and the links as they were.
+            // copies of the old game and records of saves that may have torn
+            // the file; and the links as they were.
             for (const auto& [name, content] : filesUnder(dir.path())) {
-                if (name == "spiele/spiel.txt" || name == "spiele/zweiter-name.txt")
+                if (name == "spiele/spiel.txt" || name == "spiele/zweiter-name.txt"
+                    || name.starts_with("zustand/tovrandel/unterbrochen-"))
                     continue;
-                EXPECT_TRUE(name.ends_with("spiel.txt.sicherung")) << name << " left behind";
+                EXPECT_TRUE(name.ends_with(".sicherung") && name.find("spiel.txt") != name.npos)
+                    << name << " left behind";
                 EXPECT_TRUE(content == oldGame()) << name;
             }
             EXPECT_FALSE(fs::is_symlink(file));
@@ -242,11 +258,13 @@ TEST_P(SaveFaultTest, EveryCallFailingInTurn)
                 EXPECT_TRUE(fs::equivalent(file, second));
             }
 
-            // The next save that works leaves the file new and the copy
-            // beside it gone.
+            // The next save that works leaves the file new, and no copy and
+            // no record anywhere.
             EXPECT_EQ(save(), "");
             EXPECT_TRUE(readBytes(file) == newGame());
-            EXPECT_FALSE(fs::exists(file + ".sicherung"));
+            for (const auto& [name, content] : filesUnder(dir.path()))
+                EXPECT_TRUE(name == "spiele/spiel.txt" || name == "spiele/zweiter-name.txt")
+                    << name << " left after a good save";
         }
     }
 }

@@ -80,9 +80,25 @@ std::set<std::string> namesIn(const fs::path& folder)
     return names;
 }
 
+// What an open of the file makes of it: "" when it takes the lines, else
+// the message.
+std::string openMessage(const std::string& path)
+{
+    try {
+        std::vector<std::string> lines;
+        runtime::readTextFile(path, { .maxLines = 10000, .maxBytes = 1 << 20 }, lines);
+        return "";
+    } catch (const runtime::FileError& e) {
+        return e.what();
+    }
+}
+
 struct Way {
     const char* name;
     bool secondName; // a hard link: saved in place
+    // Each round saves over what the kill before left, alternating two
+    // games, rather than over a fresh old game.
+    bool chained = false;
 };
 
 void PrintTo(const Way& way, std::ostream* os)
@@ -92,16 +108,17 @@ void PrintTo(const Way& way, std::ostream* os)
 
 class SaveProcessTest : public ::testing::TestWithParam<Way> {
 public:
-    SaveProcessTest() { ::setenv("XDG_STATE_HOME", dir.file("zustand").c_str(), 1); }
+    SaveProcessTest() { ::setenv("XDG_STATE_HOME", state.path().c_str(), 1); }
     ~SaveProcessTest() override { ::unsetenv("XDG_STATE_HOME"); }
 
-    // The old game under one name or two.
+    // The old game under one name or two, and nothing of earlier saves.
     void prepare()
     {
         writeBytes(file, kOld);
         if (GetParam().secondName && !fs::exists(second))
             fs::create_hard_link(file, second);
         fs::remove(file + ".sicherung");
+        fs::remove_all(state.path() / "tovrandel");
     }
 
     std::set<std::string> cleanFolder() const
@@ -111,7 +128,15 @@ public:
         return { "spiel.txt" };
     }
 
+    // Copies and records in the state folder.
+    std::set<std::string> kept() const
+    {
+        const fs::path folder = state.path() / "tovrandel";
+        return fs::exists(folder) ? namesIn(folder) : std::set<std::string> {};
+    }
+
     TempDir dir;
+    TempDir state;
     const std::string file = dir.file("spiel.txt");
     const std::string second = dir.file("zweiter-name.txt");
 };
@@ -146,64 +171,80 @@ TEST_P(SaveProcessTest, TwoSavesAndAReaderAtOnce)
             EXPECT_TRUE(fs::equivalent(file, second));
         }
         EXPECT_EQ(namesIn(dir.path()), cleanFolder());
+        EXPECT_EQ(kept(), std::set<std::string> {});
         if (HasFailure())
             return;
     }
 }
 
 // Killed at any moment of a save slowed down to take a few milliseconds,
-// the file is the old game or the new one, or, in place, the old game lies
-// whole beside it. The next save clears everything a killed one left.
-TEST_P(SaveProcessTest, KilledAtAnyMoment)
+// the file is a whole game, the last one it held or the new one; or, in
+// place, the next open refuses it and names a copy that holds the last
+// whole game. Over a file a kill tore, the next save keeps that copy, so
+// no chain of kills leaves no whole game. The next save that runs to its
+// end clears everything the killed ones left.
+class SaveKillTest : public SaveProcessTest { };
+
+TEST_P(SaveKillTest, KilledAtAnyMoment)
 {
-    const auto slowSave = [&] {
+    const auto slowSave = [&](const std::string& bytes) {
         runtime::SystemCalls& calls = runtime::systemCalls();
-        calls.pwrite = [](int fd, const void* bytes, std::size_t size, off_t at) {
+        calls.pwrite = [](int fd, const void* data, std::size_t size, off_t at) {
             ::usleep(20);
             return runtime::realSystemCalls().pwrite(
-                fd, bytes, std::min<std::size_t>(size, 512), at);
+                fd, data, std::min<std::size_t>(size, 512), at);
         };
-        return saveExit(file, kFirst);
+        return saveExit(file, bytes);
     };
     prepare();
     const auto start = std::chrono::steady_clock::now();
-    ASSERT_EQ(waitFor(inChild(slowSave)), 0);
+    ASSERT_EQ(waitFor(inChild([&] { return slowSave(kFirst); })), 0);
     const auto length = std::chrono::duration_cast<std::chrono::microseconds>(
         std::chrono::steady_clock::now() - start);
 
     std::mt19937 random(12345);
     std::uniform_int_distribution<long> moment(0, length.count());
+    const std::string told = "Das letzte Speichern der Datei " + file
+        + " wurde unterbrochen, sie ist möglicherweise unvollständig. Der Spielstand von "
+          "vorher liegt in ";
     int torn = 0;
+    prepare();
+    std::string lastWhole = kOld;
     for (int round = 0; round < kRounds; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
-        prepare();
-        const pid_t saver = inChild(slowSave);
+        if (!GetParam().chained) {
+            prepare();
+            lastWhole = kOld;
+        }
+        const std::string& bytes = GetParam().chained && round % 2 ? kSecond : kFirst;
+        const pid_t saver = inChild([&] { return slowSave(bytes); });
         std::this_thread::sleep_for(std::chrono::microseconds(moment(random)));
         ::kill(saver, SIGKILL);
         waitFor(saver);
 
-        const std::string bytes = readBytes(file);
-        const std::string copy = file + ".sicherung";
-        if (bytes != kOld && bytes != kFirst) {
+        const std::string now = readBytes(file);
+        const std::string message = openMessage(file);
+        if (now == lastWhole || now == bytes) {
+            EXPECT_EQ(message, "") << "a whole game was refused";
+            lastWhole = now;
+        } else {
             ++torn;
             ASSERT_TRUE(GetParam().secondName) << "a replace left a torn file";
-            ASSERT_TRUE(fs::exists(copy)) << "torn, and no copy of the old game";
-            EXPECT_EQ(readBytes(copy), kOld);
+            ASSERT_TRUE(message.starts_with(told)) << "a torn file was taken: " << message;
+            const std::string copy = message.substr(told.size());
+            ASSERT_TRUE(fs::exists(copy)) << "torn, and no copy of the last whole game";
+            EXPECT_TRUE(readBytes(copy) == lastWhole) << "the copy named is not the last game";
         }
         for (const std::string& name : namesIn(dir.path()))
             if (!cleanFolder().contains(name)) {
-                // Whole copies of the old game, or a temporary file (of the
-                // new game or of a copy) the kill caught before its rename.
-                if (name.ends_with("-left")) {
+                // Copies of a whole game, or a temporary file (of the new
+                // game or of a copy) the kill caught before its rename.
+                if (name.ends_with("-left") || name == "spiel.txt.sicherung")
                     continue;
-                } else if (name == "spiel.txt.sicherung") {
-                    EXPECT_EQ(readBytes(copy), kOld);
-                } else {
-                    EXPECT_TRUE(name.starts_with(".spiel.txt.tovrandel-")
-                        || name.starts_with(".spiel.txt.sicherung.tovrandel-"))
-                        << name;
-                    fs::rename(dir.path() / name, dir.path() / ("." + name + "-left"));
-                }
+                EXPECT_TRUE(name.starts_with(".spiel.txt.tovrandel-")
+                    || name.starts_with(".spiel.txt.sicherung.tovrandel-"))
+                    << name;
+                fs::rename(dir.path() / name, dir.path() / ("." + name + "-left"));
             }
         if (HasFailure())
             return;
@@ -215,11 +256,19 @@ TEST_P(SaveProcessTest, KilledAtAnyMoment)
     EXPECT_EQ(saveExit(file, kSecond), 0);
     EXPECT_EQ(readBytes(file), kSecond);
     EXPECT_EQ(namesIn(dir.path()), cleanFolder());
+    EXPECT_EQ(kept(), std::set<std::string> {});
+    EXPECT_EQ(openMessage(file), "");
     RecordProperty("torn", torn);
 }
 
+const auto wayName
+    = [](const ::testing::TestParamInfo<Way>& info) { return std::string(info.param.name); };
+
 INSTANTIATE_TEST_SUITE_P(Ways, SaveProcessTest,
-    ::testing::Values(Way { "replace", false }, Way { "in_place", true }),
-    [](const ::testing::TestParamInfo<Way>& info) { return std::string(info.param.name); });
+    ::testing::Values(Way { "replace", false }, Way { "in_place", true }), wayName);
+INSTANTIATE_TEST_SUITE_P(Ways, SaveKillTest,
+    ::testing::Values(Way { "replace", false }, Way { "in_place", true },
+        Way { "in_place_over_what_each_kill_left", true, true }),
+    wayName);
 
 } // namespace

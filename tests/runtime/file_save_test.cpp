@@ -284,6 +284,12 @@ public:
         };
         if (!asNobody())
             return attempt();
+        // A state folder of the saver's own, for the copy and the record.
+        const std::string nobodysState = state.file("nobody");
+        fs::permissions(state.path(), fs::perms(0755));
+        fs::create_directories(nobodysState);
+        if (::chown(nobodysState.c_str(), nobodyUid(), nogroupGid()) != 0)
+            return "no state folder for nobody";
         int pipeFds[2];
         if (::pipe(pipeFds) != 0)
             return "no pipe";
@@ -291,6 +297,7 @@ public:
         if (child == 0) {
             ::close(pipeFds[0]);
             std::string result = kCannotBecomeNobody;
+            ::setenv("XDG_STATE_HOME", nobodysState.c_str(), 1);
             if (::setgroups(0, nullptr) == 0
                 && ::setresgid(nogroupGid(), nogroupGid(), nogroupGid()) == 0
                 && ::setresuid(nobodyUid(), nobodyUid(), nobodyUid()) == 0)

@@ -212,6 +212,14 @@ TEST_F(DesktopTest, BoxesAsDescribed)
     ASSERT_EQ(error.buttons.size(), 1u);
     EXPECT_EQ(error.buttons[0].caption, "OK");
     EXPECT_EQ(desktop.errors, std::vector<std::string> { "Kaputt." });
+
+    desktop.showWarning("Gespeichert, aber ungeschützt.");
+    const ui::BoxDescription& warning = desktop.boxes.back();
+    EXPECT_EQ(warning.title, "Warnung");
+    EXPECT_EQ(warning.icon, ui::BoxIcon::Warning);
+    ASSERT_EQ(warning.buttons.size(), 1u);
+    EXPECT_EQ(warning.buttons[0].caption, "OK");
+    EXPECT_EQ(desktop.warnings, std::vector<std::string> { "Gespeichert, aber ungeschützt." });
     EXPECT_EQ(desktop.questions.size(), 3u);
 }
 

@@ -7,6 +7,7 @@
 #include "ui/shape.h"
 
 #include <gtest/gtest.h>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -116,14 +117,17 @@ public:
 using Calls = std::vector<std::string>;
 
 // A shape on a container, as a grid's cells are.
+// A parent does not own its children; the shapes are kept here, and go
+// before their parent.
 struct Cells {
     ui::Control parent { nullptr };
+    std::vector<std::unique_ptr<ui::Shape>> shapes;
     ui::Shape& add(const Rect& bounds, ui::Color brush)
     {
-        auto* s = new ui::Shape(&parent);
-        s->setBounds(bounds);
-        s->setBrushColor(brush);
-        return *s;
+        ui::Shape& s = *shapes.emplace_back(std::make_unique<ui::Shape>(&parent));
+        s.setBounds(bounds);
+        s.setBrushColor(brush);
+        return s;
     }
 };
 

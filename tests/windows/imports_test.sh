@@ -19,4 +19,10 @@ for dll in $dlls; do
     status=1
   fi
 done
+# Saves replace a file by one rename (MoveFileExW); ReplaceFileW is no
+# single step, and a kill inside it could leave neither game.
+if x86_64-w64-mingw32-objdump -p "$1" | grep -qw ReplaceFileW; then
+  echo "FAIL: $1 imports ReplaceFileW" >&2
+  status=1
+fi
 exit $status

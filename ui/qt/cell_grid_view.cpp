@@ -2,6 +2,7 @@
 
 #include "ui/control.h"
 #include "ui/qt/accessibility.h"
+#include "ui/qt/form_peer.h"
 #include "ui/qt/graphic_kind.h"
 #include "ui/qt/graphic_painting.h"
 #include "ui/qt/keys.h"
@@ -84,6 +85,8 @@ void CellGridView::cursorMoved(int from, int to)
         return;
     repaintCell(from);
     repaintCell(to);
+    if (FormPeer* form = formPeerOf(ui::rootOf(grid_.container())))
+        form->showInView(container_, paintedRect(grid_.cell(to)));
     accessibleCursorFocus(container_, grid_);
 }
 

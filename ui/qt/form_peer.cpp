@@ -1,11 +1,17 @@
 #include "ui/qt/form_peer.h"
 
+#include "ui/cell_grid.h"
 #include "ui/qt/container_peer.h"
+#include "ui/qt/graphic_kind.h"
 #include "ui/qt/menu_peer.h"
 #include "ui/qt/style.h"
 #include "ui/qt/window_fitter.h"
+#include "ui/scroll_into_view.h"
 
+#include <QApplication>
 #include <QMenuBar>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <vector>
 
 namespace ui::qt {
@@ -15,8 +21,25 @@ FormPeer::FormPeer(ui::Form& form)
     , form_(form)
     , zoom_(form.zoomRange())
 {
-    client_ = new ContainerWidget(form, ContainerWidget::Frame::None, window());
-    window()->setCentralWidget(client_);
+    scroll_ = new QScrollArea(window());
+    scroll_->setFrameShape(QFrame::NoFrame);
+    // No stop of the Tab cycle, which ui decides.
+    scroll_->setFocusPolicy(Qt::NoFocus);
+    scroll_->setWidgetResizable(true);
+    client_ = new ContainerWidget(form, ContainerWidget::Frame::None, scroll_);
+    scroll_->setWidget(client_);
+    window()->setCentralWidget(scroll_);
+    syncClientMinimum();
+    // A control that takes the focus comes into view; a grid shows the cell
+    // under its cursor.
+    QObject::connect(qApp, &QApplication::focusChanged, client_, [this](QWidget*, QWidget* now) {
+        WidgetPeer* peer = now ? peerAround(now) : nullptr;
+        if (!peer || peer->widget() != now)
+            return;
+        const ui::CellGrid* grid = peer->control().cellGrid();
+        showInView(*now,
+            grid && grid->count() > 0 ? paintedRect(grid->cell(grid->cursor())) : now->rect());
+    });
     fitter_ = new WindowFitter(*this);
 }
 
@@ -80,8 +103,32 @@ void FormPeer::applyZoom(Zoom zoom)
         else if (c->kind() == ui::ControlKind::MenuItem && c->peer())
             c->peer()->changed(ui::Property::Font);
     }
+    syncClientMinimum();
     if (client_)
         client_->update();
+}
+
+void FormPeer::syncClientMinimum()
+{
+    if (!client_)
+        return;
+    const int width = form_.clientWidth() > 0 ? form_.clientWidth() : form_.width();
+    const int height = form_.clientHeight() > 0 ? form_.clientHeight() : form_.height();
+    client_->setMinimumSize(zoom_.toPixels(width), zoom_.toPixels(height));
+}
+
+void FormPeer::showInView(const QWidget& widget, const QRect& rect)
+{
+    if (!scroll_ || !client_ || !client_->isAncestorOf(&widget))
+        return;
+    const QRect inClient(widget.mapTo(client_, rect.topLeft()), rect.size());
+    QScrollBar* across = scroll_->horizontalScrollBar();
+    QScrollBar* down = scroll_->verticalScrollBar();
+    const QSize view = scroll_->viewport()->size();
+    const ui::Point to = ui::scrolledToShow({ across->value(), down->value() }, toSize(view),
+        toSize(client_->size()), toRect(inClient));
+    across->setValue(to.x);
+    down->setValue(to.y);
 }
 
 namespace {

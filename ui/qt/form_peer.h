@@ -7,6 +7,8 @@
 
 #include <QPointer>
 
+class QScrollArea;
+
 namespace ui::qt {
 
 class WindowFitter;
@@ -40,6 +42,9 @@ public:
     // sits above.
     QSize windowSize(Zoom zoom) const;
     void resizeWindow();
+    // Scrolls a client area smaller than its layout so that `rect` of
+    // `widget` can be seen (ui::scrolledToShow).
+    void showInView(const QWidget& widget, const QRect& rect);
 
 protected:
     // The outer frame's place; the size follows the client area.
@@ -51,7 +56,13 @@ protected:
     void syncClosed() override;
 
 private:
+    void syncClientMinimum();
+
+private:
     ui::Form& form_;
+    // Holds the client area, and shows scroll bars only where the window is
+    // smaller than the layout at the zoom shown.
+    QPointer<QScrollArea> scroll_;
     QPointer<ContainerWidget> client_;
     Zoom zoom_;
     QPointer<WindowFitter> fitter_;

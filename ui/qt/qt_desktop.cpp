@@ -9,6 +9,7 @@
 #include "ui/qt/realise.h"
 #include "ui/qt/style.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QDateTime>
 #include <QDir>
@@ -30,10 +31,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
+#include <set>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
 #include <vector>
+#include <xcb/xproto.h>
 
 namespace ui::qt {
 
@@ -169,8 +172,24 @@ void holdWhileConnecting(QtMsgType type, const QMessageLogContext& context, cons
     held.push_back({ type, QByteArray(context.category ? context.category : ""), text });
 }
 
+// Qt tries Wayland first where the session names it, and says so at length
+// when its compositor has gone (a WAYLAND_DISPLAY left over from an ended
+// session) before it falls back to X11. Where no compositor answers and an
+// X server is named, the program goes there at once, quietly; a platform
+// the user chose stays.
+void skipAGoneCompositor()
+{
+    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || qEnvironmentVariableIsEmpty("DISPLAY"))
+        return;
+    const bool waylandNamed = !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
+        || qEnvironmentVariable("XDG_SESSION_TYPE") == QLatin1String("wayland");
+    if (waylandNamed && !waylandCompositorRuns())
+        qputenv("QT_QPA_PLATFORM", "xcb");
+}
+
 std::unique_ptr<QApplication> connectToDesktop(int& argc, char** argv)
 {
+    skipAGoneCompositor();
     outerHandler = qInstallMessageHandler(holdWhileConnecting);
     auto app = std::make_unique<QApplication>(argc, argv);
     qInstallMessageHandler(outerHandler);
@@ -241,6 +260,61 @@ void fitToShownTexts(
     const QSize wanted(columns + beside + 4 * padding, metrics.height() * 30);
     box.resize(box.sizeHint().expandedTo(wanted));
 }
+
+// The X windows destroyed from outside while their dialog was open. Qt
+// still unmaps and destroys them when the dialog ends, and the X server
+// answers each with an error, which says nothing to the user.
+std::set<unsigned> vanishedWindows;
+QtMessageHandler beforeVanished = nullptr;
+
+void quietAboutVanished(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    if (context.category && qstrcmp(context.category, "qt.qpa.xcb") == 0
+        && text.contains(QLatin1String("BadWindow")))
+        for (unsigned id : vanishedWindows)
+            if (text.contains(QStringLiteral("resource id: %1,").arg(id)))
+                return;
+    beforeVanished(type, context, text);
+}
+
+// A dialog whose native window is destroyed from outside (a window
+// manager's kill, "xdotool windowclose", a session closing it) would wait
+// for ever for an answer no one can give, and the window behind it would
+// take no input: it ends as Escape would end it. On Wayland only the
+// compositor's close request reaches a window, which the dialog answers as
+// its close box.
+class EndsIfDestroyed : public QAbstractNativeEventFilter {
+public:
+    explicit EndsIfDestroyed(QDialog& dialog)
+        : dialog_(dialog)
+    {
+        QCoreApplication::instance()->installNativeEventFilter(this);
+    }
+    ~EndsIfDestroyed() override { QCoreApplication::instance()->removeNativeEventFilter(this); }
+    EndsIfDestroyed(const EndsIfDestroyed&) = delete;
+    EndsIfDestroyed& operator=(const EndsIfDestroyed&) = delete;
+
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
+    {
+        if (type != "xcb_generic_event_t")
+            return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if ((event->response_type & 0x7f) != XCB_DESTROY_NOTIFY)
+            return false;
+        const auto* destroyed = static_cast<const xcb_destroy_notify_event_t*>(message);
+        const WId own = dialog_.internalWinId();
+        if (own == 0 || destroyed->window != own || !dialog_.isVisible())
+            return false;
+        vanishedWindows.insert(destroyed->window);
+        if (!beforeVanished)
+            beforeVanished = qInstallMessageHandler(quietAboutVanished);
+        dialog_.reject();
+        return false;
+    }
+
+private:
+    QDialog& dialog_;
+};
 
 } // namespace
 
@@ -347,6 +421,7 @@ ui::FileDialogOutcome QtDesktop::showFileDialog(const ui::FileDialogRequest& req
         box.selectFile(QDir(toQString(request.folder)).filePath(toQString(request.offeredName)));
     fitToShownTexts(box, *details, filterPatterns(request.filter), toQString(request.offeredName));
     ui::FileDialogOutcome outcome;
+    const EndsIfDestroyed vanishing(box);
     outcome.accepted = box.exec() == QDialog::Accepted;
     // Where the user went, even to cancel there.
     outcome.leftIn = box.directory().absolutePath().toStdString();
@@ -361,8 +436,17 @@ std::size_t QtDesktop::showBox(const ui::BoxDescription& description)
     QMessageBox box(dialogParent());
     box.setWindowTitle(toQString(description.title));
     box.setText(toQString(description.text));
-    box.setIcon(
-        description.icon == ui::BoxIcon::Question ? QMessageBox::Question : QMessageBox::Critical);
+    switch (description.icon) {
+    case ui::BoxIcon::Question:
+        box.setIcon(QMessageBox::Question);
+        break;
+    case ui::BoxIcon::Error:
+        box.setIcon(QMessageBox::Critical);
+        break;
+    case ui::BoxIcon::Warning:
+        box.setIcon(QMessageBox::Warning);
+        break;
+    }
     // A file name is shown as it is, never read as markup.
     box.setTextFormat(Qt::PlainText);
     std::vector<QPushButton*> buttons;
@@ -379,6 +463,7 @@ std::size_t QtDesktop::showBox(const ui::BoxDescription& description)
         box.setDefaultButton(buttons[description.defaultButton]);
     if (description.cancelButton < buttons.size())
         box.setEscapeButton(buttons[description.cancelButton]);
+    const EndsIfDestroyed vanishing(box);
     box.exec();
     for (std::size_t i = 0; i < buttons.size(); ++i)
         if (box.clickedButton() == buttons[i])

@@ -58,38 +58,8 @@ WidgetPeer* peerAround(const QWidget* widget)
 
 void WidgetPeer::changed(ui::Property property)
 {
-    if (!widget_)
-        return;
-    switch (property) {
-    case ui::Property::Bounds:
-        syncBounds();
-        break;
-    case ui::Property::Caption:
-        syncCaption();
-        break;
-    case ui::Property::Font:
-        syncFont();
-        break;
-    case ui::Property::Color:
-    case ui::Property::BrushColor:
-        syncColors();
-        break;
-    case ui::Property::Enabled:
-        syncEnabled();
-        break;
-    case ui::Property::Visible:
-        syncVisible();
-        break;
-    case ui::Property::Hint:
-        syncHint();
-        break;
-    case ui::Property::Lines:
-        syncLines();
-        break;
-    case ui::Property::Closed:
-        syncClosed();
-        break;
-    }
+    if (widget_)
+        mirror(property);
 }
 
 void WidgetPeer::syncAll()
@@ -236,13 +206,15 @@ void WidgetPeer::handOverFocus()
     WidgetPeer* nextPeer = next ? widgetPeerOf(*next) : nullptr;
     QWidget* given = nextPeer ? nextPeer->widget() : nullptr;
     auto* window = qobject_cast<QMainWindow*>(widget_->window());
+    WidgetPeer* rootPeer = widgetPeerOf(root);
+    QWidget* client = window && rootPeer ? rootPeer->clientWidget() : nullptr;
     if (given)
         given->setFocus(Qt::OtherFocusReason);
-    else if (window && window->centralWidget()) {
+    else if (client) {
         // To the window's client area, which takes no key: with no focus at
         // all, Qt would hand it to the first button when the window is
         // active again.
-        given = window->centralWidget();
+        given = client;
         given->setFocus(Qt::OtherFocusReason);
     } else
         widget_->clearFocus();

@@ -2,6 +2,7 @@
 
 #include "ui/color.h"
 #include "ui/control.h"
+#include "ui/mirroring_peer.h"
 
 #include <QPalette>
 #include <QPointer>
@@ -12,7 +13,7 @@ namespace ui::qt {
 
 // The peer of a control with a widget of its own. It owns the widget and
 // mirrors every property change onto it; each kind overrides what it shows.
-class WidgetPeer : public ui::ControlPeer {
+class WidgetPeer : public ui::MirroringPeer {
 public:
     WidgetPeer(ui::Control& control, QWidget* widget, bool owned = true);
     ~WidgetPeer() override;
@@ -35,19 +36,15 @@ public:
     }
 
 protected:
-    virtual void syncBounds();
-    virtual void syncCaption() { }
-    virtual void syncFont();
-    virtual void syncColors() { }
-    virtual void syncEnabled();
+    void syncBounds() override;
+    void syncFont() override;
+    void syncEnabled() override;
     // Before the widget that holds the focus is disabled.
     void handOverFocus();
-    virtual void syncVisible();
-    virtual void syncHint();
+    void syncVisible() override;
+    void syncHint() override;
     // A screen reader's name where the caption does not give one.
     void syncAccessibleName();
-    virtual void syncLines() { }
-    virtual void syncClosed() { }
 
     ui::Control& control_;
     QPointer<QWidget> widget_;

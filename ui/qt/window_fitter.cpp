@@ -115,22 +115,37 @@ void WindowFitter::reportScreen()
 {
     // Qt scales by the screen's resolution itself: the layout's zoom is as
     // large as the resolution asks for.
-    if (QScreen* s = screen())
-        controller_.setScreen(toRect(freeArea(s)), peer_.zoom().layout());
-    else
+    QScreen* s = screen();
+    if (!s) {
         controller_.setNoScreen();
+        return;
+    }
+    QRect area = freeArea(s);
+    // A Wayland compositor opens a window on the output it chooses, which a
+    // client learns only once the window is there, and places it by the
+    // size it first has: sized for another output, its title bar could lie
+    // beyond the one it opens on for good. Until then it fits every output.
+    const QWindow* handle = peer_.window()->windowHandle();
+    if (wayland_ && !(handle && handle->isExposed()))
+        for (QScreen* other : QGuiApplication::screens()) {
+            const QRect free = freeArea(other);
+            area.setWidth(std::min(area.width(), free.width()));
+            area.setHeight(std::min(area.height(), free.height()));
+        }
+    controller_.setScreen(toRect(area), peer_.zoom().layout());
 }
 
 void WindowFitter::reportDesktopSize(QSize now)
 {
     // A size the program did not ask for is the desktop's: a tile, a
-    // maximised window, the user's hand. A Wayland compositor keeps it, so
-    // the program stops sizing the window itself until the compositor hands
-    // back the size asked for (the window floats again); elsewhere only a
-    // maximised or full-screen window keeps its size.
+    // maximised window, the user's hand. The desktop keeps it, on X11 as on
+    // Wayland (a tiling window manager resizes a window into its tile right
+    // after it maps, and refuses any other size), so the program stops
+    // sizing the window itself until the desktop hands back the size asked
+    // for (the window floats again).
     const QWidget* window = peer_.window();
     const bool kept = window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen);
-    controller_.setSizedByDesktop(kept || (wayland_ && now != asked_));
+    controller_.setSizedByDesktop(kept || now != asked_);
 }
 
 void WindowFitter::fit()

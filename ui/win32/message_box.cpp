@@ -168,13 +168,29 @@ INT_PTR CALLBACK boxProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam)
 
 } // namespace
 
+namespace {
+
+LPCWSTR iconOf(ui::BoxIcon icon)
+{
+    switch (icon) {
+    case ui::BoxIcon::Question:
+        return IDI_QUESTION;
+    case ui::BoxIcon::Warning:
+        return IDI_WARNING;
+    case ui::BoxIcon::Error:
+        break;
+    }
+    return IDI_ERROR;
+}
+
+} // namespace
+
 std::size_t showBox(HWND owner, const ui::BoxDescription& description)
 {
     if (description.buttons.empty())
         return description.cancelButton;
     const std::wstring title = toWide(description.title);
-    Box box { toWide(description.text),
-        description.icon == ui::BoxIcon::Question ? IDI_QUESTION : IDI_ERROR, {},
+    Box box { toWide(description.text), iconOf(description.icon), {},
         std::min(description.defaultButton, description.buttons.size() - 1),
         std::min(description.cancelButton, description.buttons.size() - 1) };
     for (const ui::BoxButton& b : description.buttons)

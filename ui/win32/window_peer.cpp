@@ -136,44 +136,16 @@ void WindowPeer::changed(ui::Property property)
 {
     if (!hwnd_)
         return;
-    switch (property) {
-    case ui::Property::Bounds:
-        syncBounds();
-        break;
-    case ui::Property::Caption:
-        if (gridInInput && &form_ != this)
-            form_.defer(hwnd_, property);
-        else
-            syncCaption();
-        break;
-    case ui::Property::Font:
-        syncFont();
-        break;
-    case ui::Property::Color:
-    case ui::Property::BrushColor:
-        syncColors();
-        break;
-    case ui::Property::Enabled:
-        syncEnabled();
-        break;
-    case ui::Property::Visible:
-        if (gridInInput && &form_ != this)
-            form_.defer(hwnd_, property);
-        else
-            syncVisible();
-        if (control_.visible() && control_.announced() && form_.accessibility())
-            form_.accessibility()->shown(control_);
-        break;
-    case ui::Property::Hint:
-        syncHint();
-        break;
-    case ui::Property::Lines:
-        syncLines();
-        break;
-    case ui::Property::Closed:
-        syncClosed();
-        break;
-    }
+    // While a grid handles input, texts follow its cells onto the screen.
+    const bool deferred = gridInInput && &form_ != this
+        && (property == ui::Property::Caption || property == ui::Property::Visible);
+    if (deferred)
+        form_.defer(hwnd_, property);
+    else
+        mirror(property);
+    if (property == ui::Property::Visible && control_.visible() && control_.announced()
+        && form_.accessibility())
+        form_.accessibility()->shown(control_);
     if (form_.accessibility())
         form_.accessibility()->changed(control_, property);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/control.h"
+#include "ui/mirroring_peer.h"
 #include "ui/win32/text.h"
 #include "ui/zoom.h"
 
@@ -41,7 +42,7 @@ FormPeer* formPeerOf(const ui::Control& form);
 
 // The back end's side of a control that has a window of its own; it also
 // paints the graphic children of that control.
-class WindowPeer : public ui::ControlPeer {
+class WindowPeer : public ui::MirroringPeer {
 public:
     WindowPeer(ui::Control& control, FormPeer& form)
         : control_(control)
@@ -80,23 +81,20 @@ public:
     // window is disabled with the control; others refuse input themselves.
     virtual bool showsCaption() const { return true; }
     virtual bool followsEnabled() const { return true; }
-    virtual void syncBounds();
-    void syncCaption()
+    void syncBounds() override;
+    void syncCaption() override
     {
         if (showsCaption())
             SetWindowTextW(hwnd_, toWide(control_.caption()).c_str());
     }
-    virtual void syncFont();
-    void syncEnabled()
+    void syncFont() override;
+    void syncEnabled() override
     {
         if (followsEnabled())
             EnableWindow(hwnd_, control_.enabled());
     }
-    virtual void syncVisible() { ShowWindow(hwnd_, control_.visible() ? SW_SHOWNA : SW_HIDE); }
-    virtual void syncColors() { InvalidateRect(hwnd_, nullptr, TRUE); }
-    virtual void syncHint() { }
-    virtual void syncLines() { }
-    virtual void syncClosed() { }
+    void syncVisible() override { ShowWindow(hwnd_, control_.visible() ? SW_SHOWNA : SW_HIDE); }
+    void syncColors() override { InvalidateRect(hwnd_, nullptr, TRUE); }
 
     // Messages of its own window before its class sees them; true when
     // answered with `result`.

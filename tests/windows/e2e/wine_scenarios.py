@@ -628,6 +628,13 @@ SCENARIOS = {
     "overwrite_no": run_linux(linux.overwrite_no),
     "refused_file": run_linux(linux.refused_file),
     "close_ways": run_linux(linux.close_ways),
+    "menu_keys_greyed": run_linux(linux.menu_keys_greyed),
+    # Windows lets no program destroy another's window, and Wine does not
+    # tell its windows when their X window is destroyed: closed instead.
+    # (Wine's own notes on its output are not the program's.)
+    "question_closed": lambda program, work, shots, linux_program:
+        linux.question_closed_from_outside(program, work, shots, linux.close_request,
+                                           quiet=False),
     "german_boxes": german_boxes,
     "umlaut_name": umlaut_name,
     "typed_without_extension": typed_without_extension,

@@ -174,7 +174,7 @@ TEST_F(FileSaveWin32Test, ThroughALinkTheFileItLeadsToIsSaved)
 }
 
 // Another program that has the file open and lets others write it but not
-// rename it: ReplaceFileW cannot, so the bytes go into the file itself; one
+// rename it: no rename can replace it, so the bytes go into the file itself; one
 // that lets nobody write it keeps it as it is.
 TEST_F(FileSaveWin32Test, AFileHeldOpenByAnotherProgramIsWrittenInPlaceOrNotAtAll)
 {
@@ -200,9 +200,10 @@ TEST_F(FileSaveWin32Test, AFileHeldOpenByAnotherProgramIsWrittenInPlaceOrNotAtAl
     EXPECT_EQ(names(), std::vector<std::string> { "spiel.txt" });
 }
 
-// A copy beside the file that a failed save left is the whole older game,
-// while the file may be torn: it stays as it is until a save succeeds.
-TEST_F(FileSaveWin32Test, ACopyLeftBesideByAFailedSaveStaysUntilASaveSucceeds)
+// A copy beside the file that no record names is stale: a save makes its
+// own. One a save left over a file it tore holds the last whole game: it
+// stays, named for what it is, until a save succeeds.
+TEST_F(FileSaveWin32Test, OnlyTheCopyOfTheTornFileIsKeptAndNamed)
 {
     const std::string path = file("spiel.txt");
     putBytes(path, "zerrissen\r\n");
@@ -218,20 +219,34 @@ TEST_F(FileSaveWin32Test, ACopyLeftBesideByAFailedSaveStaysUntilASaveSucceeds)
     };
     EXPECT_EQ(failingSave(0), "Datei " + path + " kann nicht erstellt werden");
     EXPECT_EQ(bytesOf(path), "zerrissen\r\n");
-    EXPECT_EQ(bytesOf(copy), "älter\r\n");
+    EXPECT_EQ(names(), (std::vector<std::string> { "spiel.txt", "zweiter.txt" }));
     EXPECT_EQ(failingSave(3),
         "Datei " + path + " ist möglicherweise unvollständig. Der alte Spielstand liegt in "
             + copy);
-    EXPECT_EQ(bytesOf(copy), "älter\r\n");
+    EXPECT_EQ(bytesOf(copy), "zerrissen\r\n");
+    EXPECT_EQ(errorOf([&] { linesOf(path, 10, 100); }),
+        "Das letzte Speichern der Datei " + path
+            + " wurde unterbrochen, sie ist möglicherweise unvollständig. Der Spielstand von "
+              "vorher liegt in "
+            + copy);
+    // Over the torn file the copy stays the game from before.
+    EXPECT_EQ(failingSave(1),
+        "Datei " + path
+            + " ist möglicherweise unvollständig. Der Spielstand von vor dem unterbrochenen "
+              "Speichern liegt in "
+            + copy);
+    EXPECT_EQ(bytesOf(copy), "zerrissen\r\n");
 
     runtime::saveFile(path, "neu\r\n");
     EXPECT_EQ(bytesOf(path), "neu\r\n");
+    EXPECT_EQ(linesOf(path, 10, 100), std::vector<std::string> { "neu" });
     EXPECT_EQ(names(), (std::vector<std::string> { "spiel.txt", "zweiter.txt" }));
 }
 
 // Where the folder takes no copy beside the file, it goes to the game's
-// folder in the user's local data, over one a file of that name left there,
-// and away again once the new game is on disk.
+// folder in the user's local data under a name of this file's alone,
+// beside the copy another file of that name keeps there, and away again
+// once the new game is on disk.
 TEST_F(FileSaveWin32Test, TheOldGameGoesAsideElsewhereWhenItCannotStayBeside)
 {
     const std::string path = file("spiel.txt");
@@ -239,9 +254,9 @@ TEST_F(FileSaveWin32Test, TheOldGameGoesAsideElsewhereWhenItCannotStayBeside)
     ASSERT_TRUE(::CreateHardLinkW(wide(file("zweiter.txt")).c_str(), wide(path).c_str(), nullptr));
     ASSERT_TRUE(::CreateDirectoryW(wide(file("spiel.txt.sicherung")).c_str(), nullptr));
     const testing_support::TempDir local;
-    const std::string copy = toUtf8(local.path().wstring()) + "\\Tovrandel\\spiel.txt.sicherung";
+    const std::string others = toUtf8(local.path().wstring()) + "\\Tovrandel\\spiel.txt.sicherung";
     ASSERT_TRUE(::CreateDirectoryW((local.path() / "Tovrandel").wstring().c_str(), nullptr));
-    putBytes(copy, "von einer anderen spiel.txt\r\n");
+    putBytes(others, "von einer anderen spiel.txt\r\n");
     wchar_t before[MAX_PATH] = L"";
     const bool hadLocal = ::GetEnvironmentVariableW(L"LOCALAPPDATA", before, MAX_PATH) > 0;
     ASSERT_TRUE(::SetEnvironmentVariableW(L"LOCALAPPDATA", local.path().wstring().c_str()));
@@ -249,10 +264,14 @@ TEST_F(FileSaveWin32Test, TheOldGameGoesAsideElsewhereWhenItCannotStayBeside)
     runtime::win32::setSaveFaultsForTesting({ 3, false });
     const std::string error = errorOf([&] { runtime::saveFile(path, "neu\r\n"); });
     runtime::win32::setSaveFaultsForTesting({});
-    EXPECT_EQ(error,
-        "Datei " + path + " ist möglicherweise unvollständig. Der alte Spielstand liegt in "
-            + copy);
+    const std::string named
+        = "Datei " + path + " ist möglicherweise unvollständig. Der alte Spielstand liegt in ";
+    ASSERT_EQ(error.substr(0, named.size()), named);
+    const std::string copy = error.substr(named.size());
+    EXPECT_EQ(copy.substr(0, others.size() - 19), others.substr(0, others.size() - 19));
+    EXPECT_NE(copy, others);
     EXPECT_EQ(bytesOf(copy), "alt\r\n");
+    EXPECT_EQ(bytesOf(others), "von einer anderen spiel.txt\r\n");
 
     runtime::saveFile(path, "neu\r\n");
     ::SetEnvironmentVariableW(L"LOCALAPPDATA", hadLocal ? before : nullptr);
@@ -260,11 +279,13 @@ TEST_F(FileSaveWin32Test, TheOldGameGoesAsideElsewhereWhenItCannotStayBeside)
     EXPECT_EQ(bytesOf(file("zweiter.txt")), "neu\r\n");
     EXPECT_EQ(
         names(), (std::vector<std::string> { "spiel.txt", "spiel.txt.sicherung", "zweiter.txt" }));
-    EXPECT_TRUE(std::filesystem::is_empty(local.path() / "Tovrandel"));
+    EXPECT_EQ(bytesOf(copy), "<none>");
+    EXPECT_EQ(bytesOf(others), "von einer anderen spiel.txt\r\n");
 }
 
 // A disk that fails in the middle of a save: the old game stays whole, or
-// is kept aside where the message says, or the message says what is lost.
+// is kept aside where the message says; with no place for a copy nothing
+// is written.
 TEST_F(FileSaveWin32Test, ADiskThatFailsMidwayLeavesTheOldGameOrSaysWhereItIs)
 {
     const std::string oldGame = "alt\r\nalt\r\n";
@@ -285,8 +306,8 @@ TEST_F(FileSaveWin32Test, ADiskThatFailsMidwayLeavesTheOldGameOrSaysWhereItIs)
         { "in place, fails midway", true, true, false, { 5, false },
             "Datei %s ist möglicherweise unvollständig. Der alte Spielstand liegt in %c", "",
             true },
-        { "in place, fails midway, no copy", true, true, true, { 5, false },
-            "Datei %s ist möglicherweise unvollständig", "", false },
+        { "in place, no room for a copy anywhere", true, true, true, { 5, false },
+            "Datei %s kann nicht erstellt werden", "old", false },
         { "in place, the sync fails", true, true, false, { -1, true },
             "Datei %s enthält den neuen Spielstand, ist aber vielleicht noch nicht sicher "
             "gespeichert",
