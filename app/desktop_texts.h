@@ -17,6 +17,10 @@ inline ui::DesktopTexts germanDesktopTexts()
     t.saveTitle = "Speichern unter";
     t.closeCaption = "S&chließen";
     t.pressAction = "Drücken";
+    t.fileNameLabel = "Dateiname:";
+    t.cancel = "Abbrechen";
+    t.closedText = "Tovrandel ist beendet.";
+    t.startAgain = "Neu starten";
     t.locale = "de_DE";
     t.dateFormat = "dd.MM.yyyy HH:mm";
     t.columns = { "Name", "Größe", "Typ", "Änderungsdatum" };

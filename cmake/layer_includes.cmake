@@ -22,6 +22,7 @@ set(stands_on_runtime)
 set(stands_on_ui runtime)
 set(stands_on_ui/qt ui)
 set(stands_on_ui/win32 ui)
+set(stands_on_ui/web ui)
 set(stands_on_app ui runtime)
 set(stands_on_play app ui runtime)
 set(stands_on_fleet app ui runtime)
@@ -30,12 +31,14 @@ set(stands_on_board play app ui)
 set(stands_on_game board fleet play savegame app)
 set(stands_on_app/main.cpp game ui/qt)
 set(stands_on_app/windows game ui/win32)
-set(layers runtime ui ui/qt ui/win32 app play fleet savegame board game app/main.cpp app/windows)
+set(stands_on_app/web game ui/web)
+set(layers runtime ui ui/qt ui/win32 ui/web app play fleet savegame board game app/main.cpp
+    app/windows app/web)
 
 # Headers of the game folders that hold only constants: every game folder may
 # include them, whatever it stands on. What has code must be stood on.
 set(constant_headers board/cell_index.h board/colors.h fleet/afloat_colors.h fleet/ship_table.h)
-set(game_layers app play fleet savegame board game app/main.cpp app/windows)
+set(game_layers app play fleet savegame board game app/main.cpp app/windows app/web)
 
 # The layer a file of the tree belongs to, by its path from the root; empty
 # for one outside the layers.
@@ -44,7 +47,7 @@ function(layer_of path out)
     set(layer game)
   elseif(path STREQUAL "app/main.cpp")
     set(layer app/main.cpp)
-  elseif(path MATCHES "^(ui/qt|ui/win32|app/windows)/")
+  elseif(path MATCHES "^(ui/qt|ui/win32|ui/web|app/windows|app/web)/")
     set(layer ${CMAKE_MATCH_1})
   elseif(path MATCHES "^(runtime|ui|app|board|fleet|play|savegame)/")
     set(layer ${CMAKE_MATCH_1})

@@ -28,7 +28,12 @@ std::string randomLetters()
     static constexpr char kLetters[]
         = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     std::uint64_t x = 0;
+#ifdef __EMSCRIPTEN__
+    // No getrandom there; getentropy draws from the same source.
+    if (::getentropy(&x, sizeof x) != 0) {
+#else
     if (::getrandom(&x, sizeof x, GRND_NONBLOCK) != ssize_t(sizeof x)) {
+#endif
         timespec now {};
         ::clock_gettime(CLOCK_REALTIME, &now);
         static std::uint64_t count = 0;

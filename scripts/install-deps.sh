@@ -15,6 +15,7 @@ packages=(
   lintian devscripts man-db groff-base openbox i3-wm
   g++-mingw-w64-x86-64-posix wine wine64 nsis
   qt6-wayland sway grim wtype libwayland-dev wayland-protocols
+  emscripten chromium firefox-esr python3-websocket
 )
 if [ "${1:-}" = "--dev" ]; then
   packages+=(clang clang-tidy clang-format libclang-rt-14-dev)

@@ -26,6 +26,14 @@ struct DesktopTexts {
     std::string closeCaption;
     // What a screen reader says pressing a button does.
     std::string pressAction;
+    // Where the desktop asks for a file's name itself (a browser without a
+    // save picker): the field's caption and the button that gives up.
+    std::string fileNameLabel;
+    std::string cancel;
+    // Where the desktop cannot close the window (a browser's tab): what it
+    // shows instead, and the button that starts the program again.
+    std::string closedText;
+    std::string startAgain;
 
     // The language of the desktop's own dialogs, as "de_DE": their dates,
     // sizes and the toolkit's own translations.

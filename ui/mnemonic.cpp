@@ -39,6 +39,23 @@ std::string withoutMnemonic(std::string_view caption)
     return out;
 }
 
+MnemonicParts mnemonicParts(std::string_view caption)
+{
+    for (std::size_t i = 0; i + 1 < caption.size(); ++i) {
+        if (caption[i] != '&')
+            continue;
+        if (caption[i + 1] == '&') {
+            ++i;
+            continue;
+        }
+        std::size_t length;
+        decode(caption, i + 1, length);
+        return { withoutMnemonic(caption.substr(0, i)), std::string(caption.substr(i + 1, length)),
+            withoutMnemonic(caption.substr(i + 1 + length)) };
+    }
+    return { withoutMnemonic(caption), {}, {} };
+}
+
 char32_t mnemonicOf(std::string_view caption)
 {
     for (std::size_t i = 0; i + 1 < caption.size(); ++i) {

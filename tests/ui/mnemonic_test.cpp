@@ -29,7 +29,23 @@ TEST(MnemonicTest, CaptionsReadWithoutTheirAmpersandAndNameTheirKey)
         SCOPED_TRACE(c.caption);
         EXPECT_EQ(ui::withoutMnemonic(c.caption), c.reads);
         EXPECT_EQ(ui::mnemonicOf(c.caption), c.key);
+        // Cut round the key, the parts read as the caption does.
+        const ui::MnemonicParts parts = ui::mnemonicParts(c.caption);
+        EXPECT_EQ(parts.before + parts.key + parts.after, c.reads);
+        EXPECT_EQ(parts.key.empty(), c.key == 0);
     }
+}
+
+TEST(MnemonicTest, PartsCutRoundTheKeysWholeLetter)
+{
+    const ui::MnemonicParts close = ui::mnemonicParts("S&chließen");
+    EXPECT_EQ(close.before, "S");
+    EXPECT_EQ(close.key, "c");
+    EXPECT_EQ(close.after, "hließen");
+    const ui::MnemonicParts open = ui::mnemonicParts("A && &Öffnen && zu");
+    EXPECT_EQ(open.before, "A & ");
+    EXPECT_EQ(open.key, "Ö");
+    EXPECT_EQ(open.after, "ffnen & zu");
 }
 
 TEST(MnemonicTest, TypedLettersCompareInUpperCase)

@@ -1,6 +1,7 @@
 #include "ui/qt/style.h"
 
 #include "ui/application.h"
+#include "ui/font_stand_ins.h"
 #include "ui/mnemonic.h"
 
 #include <QApplication>
@@ -58,34 +59,29 @@ QColor resolveColor(ui::Color color)
 namespace {
 
 // The family Qt is asked for. The classic bitmap face has no outline on
-// Linux; Liberation Sans keeps its proportions. Calibri and Bookman Old
-// Style have metric-compatible stand-ins, asked for by their own names when
-// the face itself is missing: asking for a missing face costs a fontconfig
-// query for a substitute at its first use.
+// Linux: its stand-in (ui::fontStandIn) keeps its proportions. The others'
+// stand-ins are asked for by their own names when the face itself is
+// missing: asking for a missing face costs a fontconfig query for a
+// substitute at its first use.
 QString familyOf(const std::string& name)
 {
+    const QString standIn = toQString(std::string(ui::fontStandIn(name)));
     if (name == "MS Sans Serif")
-        return QStringLiteral("Liberation Sans");
-    static const std::pair<const char*, QString> standIns[] = {
-        { "Calibri", QStringLiteral("Carlito") },
-        { "Bookman Old Style", QStringLiteral("URW Bookman") },
-    };
+        return standIn;
     const QString family = toQString(name);
-    for (const auto& [face, standIn] : standIns) {
-        if (name != face)
-            continue;
-        // A family made by several foundries is listed once for each, as
-        // "Family [Foundry]".
-        static const QStringList installed = QFontDatabase::families();
-        auto listed = [](const QString& f) {
-            return std::any_of(installed.begin(), installed.end(), [&f](const QString& entry) {
-                return entry == f
-                    || (entry.startsWith(f) && entry.mid(f.size()).startsWith(QLatin1String(" [")));
-            });
-        };
-        if (!listed(family) && listed(standIn))
-            return standIn;
-    }
+    if (standIn == family)
+        return family;
+    // A family made by several foundries is listed once for each, as
+    // "Family [Foundry]".
+    static const QStringList installed = QFontDatabase::families();
+    auto listed = [](const QString& f) {
+        return std::any_of(installed.begin(), installed.end(), [&f](const QString& entry) {
+            return entry == f
+                || (entry.startsWith(f) && entry.mid(f.size()).startsWith(QLatin1String(" [")));
+        });
+    };
+    if (!listed(family) && listed(standIn))
+        return standIn;
     return family;
 }
 

@@ -1,6 +1,7 @@
 #include "ui/win32/style.h"
 
 #include "ui/application.h"
+#include "ui/font_stand_ins.h"
 #include "ui/win32/text.h"
 
 #include <map>
@@ -140,16 +141,10 @@ std::wstring familyOf(const std::string& name)
     if (auto it = chosen.find(name); it != chosen.end())
         return it->second;
     // The stand-ins keep the layout's widths; the Linux build shows the same.
-    static const std::pair<const char*, const wchar_t*> standIns[] = {
-        { "MS Sans Serif", L"Liberation Sans" },
-        { "Calibri", L"Carlito" },
-        { "Bookman Old Style", L"URW Bookman" },
-    };
     std::wstring family = toWide(name);
-    if (!installed(family))
-        for (const auto& [face, standIn] : standIns)
-            if (name == face && installed(standIn))
-                family = standIn;
+    const std::string standIn(ui::fontStandIn(name));
+    if (standIn != name && !installed(family) && installed(toWide(standIn)))
+        family = toWide(standIn);
     chosen.emplace(name, family);
     return family;
 }
