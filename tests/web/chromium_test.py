@@ -320,6 +320,19 @@ def keyboard_play(page, ctx):
           page.eval("document.activeElement.textContent"))
     page.key("Escape", "Escape", 27)
     check(page.eval("!document.querySelector('.menutitle[aria-expanded=true]')"), "menu open")
+    # During a game "Starten" is greyed but takes the highlight: Return on it
+    # runs nothing, and Down reaches the same item as before a start.
+    page.key("s", "KeyS", 83, modifiers=1)
+    page.key("Enter", "Enter", 13, text="\r")
+    check(page.eval("!document.querySelector('.menutitle[aria-expanded=true]')"), "menu left open")
+    check(page.counters() == counters, "Return on the greyed item changed %r" % page.counters())
+    page.key("s", "KeyS", 83, modifiers=1)
+    page.key("ArrowDown", "ArrowDown", 40)
+    second = page.eval("[...document.querySelector('.menutitle[aria-expanded=true] .menu')"
+                       ".children][1].textContent")
+    check(page.eval("document.activeElement.textContent") == second,
+          "Down went to %r" % page.eval("document.activeElement.textContent"))
+    page.key("Escape", "Escape", 27)
     # F10 opens the menu bar.
     page.key("F10", "F10", 121)
     check(page.eval("document.activeElement.textContent") == "Öffnen...", "F10")

@@ -67,6 +67,8 @@ EM_ASYNC_JS(void, js_next_event, (int* out), {
     HEAP32.set(e, out >> 2);
 });
 EM_JS(void, js_open_menu, (int id), { TovUi.openMenu(id); });
+EM_JS(void, js_highlight_menu_item, (int id, int index), { TovUi.highlightMenuItem(id, index); });
+EM_JS(void, js_close_menus, (), { TovUi.closeMenus(); });
 EM_JS(void, js_forget_drop, (), { TovUi.forgetDroppedFile(); });
 EM_ASYNC_JS(int, js_box, (const char* title, const char* text, int question, const char* buttons,
         int defaultButton, int cancelButton), {
@@ -296,6 +298,16 @@ void forgetDroppedFile()
 void openMenu(int id)
 {
     js_open_menu(id);
+}
+
+void highlightMenuItem(int id, int index)
+{
+    js_highlight_menu_item(id, index);
+}
+
+void closeMenus()
+{
+    js_close_menus();
 }
 
 std::size_t box(std::string_view title, std::string_view text, bool question,

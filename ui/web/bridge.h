@@ -94,6 +94,9 @@ struct Event {
         FocusIn = 6,
         // A file dropped on the page, kept for the next open dialog.
         FileDropped = 7,
+        // A key in the open menu of title `id`, item `x` highlighted (-1
+        // for none), for ui's menu rule.
+        MenuKey = 8,
     };
     Kind kind = None;
     int id = 0;
@@ -112,6 +115,10 @@ Event nextEvent();
 void forgetDroppedFile();
 // Opens menu `id` of the menu bar, its first item chosen.
 void openMenu(int id);
+// Highlights item `index` of the open menu of title `id`.
+void highlightMenuItem(int id, int index);
+// Closes the menus and gives the focus back to where it was.
+void closeMenus();
 
 // A modal box; the index of the button that answered. Waits.
 std::size_t box(std::string_view title, std::string_view text, bool question,

@@ -11,6 +11,7 @@
 #include "ui/key.h"
 #include "ui/memo.h"
 #include "ui/menu.h"
+#include "ui/menu_keys.h"
 #include "ui/mnemonic.h"
 #include "ui/shape.h"
 #include "ui/speed_button.h"
@@ -591,7 +592,9 @@ void Page::mouseDown(const bridge::Event& e)
     });
 }
 
-void Page::key(const bridge::Event& e)
+namespace {
+
+ui::KeyPress keyPressOf(const bridge::Event& e)
 {
     ui::KeyPress press;
     press.key = ui::Key(e.key);
@@ -602,6 +605,56 @@ void Page::key(const bridge::Event& e)
     press.meta = e.modifiers & 8;
     press.keypad = e.keypad;
     press.autoRepeat = e.repeat;
+    return press;
+}
+
+} // namespace
+
+void Page::menuKey(const bridge::Event& e)
+{
+    const ui::Control* title = controlOf(e.id);
+    if (!title || title->kind() != ControlKind::MenuItem)
+        return;
+    const ui::MenuKeyAction action = ui::menuKeyAction(*title, e.x, keyPressOf(e));
+    const std::vector<ui::MenuItem*> items = ui::menuItems(*title);
+    switch (action.kind) {
+    case ui::MenuKeyAction::Kind::Highlight:
+        bridge::highlightMenuItem(e.id, action.item);
+        break;
+    case ui::MenuKeyAction::Kind::Choose:
+        bridge::closeMenus();
+        // A menu's command counts as the mouse's.
+        if (action.item >= 0 && std::size_t(action.item) < items.size())
+            click(*items[std::size_t(action.item)], ui::InputSource::Mouse);
+        break;
+    case ui::MenuKeyAction::Kind::Close:
+        bridge::closeMenus();
+        break;
+    case ui::MenuKeyAction::Kind::None:
+        // Alt and another title's access key open that title's menu.
+        if (e.modifiers & 4)
+            openMenuByKey(char32_t(e.character));
+        break;
+    case ui::MenuKeyAction::Kind::Swallow:
+        break;
+    }
+}
+
+void Page::openMenuByKey(char32_t character)
+{
+    const char32_t wanted = ui::upperKey(character);
+    if (!wanted || !form_.menu())
+        return;
+    for (ui::Control* title : form_.menu()->children())
+        if (ui::mnemonicOf(title->caption()) == wanted && title->reachable()) {
+            bridge::openMenu(idOf(title));
+            return;
+        }
+}
+
+void Page::key(const bridge::Event& e)
+{
+    const ui::KeyPress press = keyPressOf(e);
     ui::Control* focused = controlOf(e.id);
     const ui::KeyAction action = ui::keyAction(form_, focused, press);
     switch (action.kind) {
@@ -622,14 +675,8 @@ void Page::key(const bridge::Event& e)
     case ui::KeyAction::Kind::None:
         // Alt and a menu title's access key open that menu, as the
         // desktop's menu bar does.
-        if (press.alt && !press.ctrl && form_.menu()) {
-            const char32_t wanted = ui::upperKey(press.character);
-            for (ui::Control* title : form_.menu()->children())
-                if (wanted && ui::mnemonicOf(title->caption()) == wanted && title->reachable()) {
-                    bridge::openMenu(idOf(title));
-                    break;
-                }
-        }
+        if (press.alt && !press.ctrl)
+            openMenuByKey(press.character);
         break;
     case ui::KeyAction::Kind::Zoom:
     case ui::KeyAction::Kind::Swallow:
@@ -649,6 +696,9 @@ void Page::handle(const bridge::Event& e)
         break;
     case bridge::Event::Key:
         key(e);
+        break;
+    case bridge::Event::MenuKey:
+        menuKey(e);
         break;
     case bridge::Event::Resize:
         fitViewport();

@@ -66,6 +66,9 @@ private:
 
     void click(ui::Control& control, ui::InputSource source);
     void key(const bridge::Event& event);
+    void menuKey(const bridge::Event& event);
+    // Opens the menu whose title has this access key, if any.
+    void openMenuByKey(char32_t character);
     void mouseDown(const bridge::Event& event);
     // Runs a command and moves the focus on where it disabled the control
     // that had it.

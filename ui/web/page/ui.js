@@ -27,7 +27,7 @@ var TovUi = (() => {
 
     const K = { Form: 0, Panel: 1, GroupBox: 2, Button: 3, ToolButton: 4, StaticText: 5, Edit: 6,
         Memo: 7, MenuBar: 8, Menu: 9, MenuItem: 10, SpokenText: 11 };
-    const E = { Click: 1, MouseDown: 2, Key: 3, Resize: 4, FileDropped: 7 };
+    const E = { Click: 1, MouseDown: 2, Key: 3, Resize: 4, FileDropped: 7, MenuKey: 8 };
     let droppedFile = null;
 
     function post(kind, id, fields) {
@@ -614,44 +614,25 @@ var TovUi = (() => {
         if (title)
             openMenuOf(title, true);
     }
+    function highlightMenuItem(id, index) {
+        const title = els.get(id);
+        if (!title || title !== openTitle)
+            return;
+        const item = title.querySelector(".menu").children[index];
+        if (item)
+            item.focus();
+    }
+    // The menu bar's own keys stay here; the keys of an open menu's items
+    // go to the program, whose menu rule decides.
     function menuKey(e) {
         const ts = titles();
         const at = ts.indexOf(openTitle);
-        const items = itemsOf(openTitle);
-        const here = items.indexOf(document.activeElement);
-        const move = (d) => {
-            if (!items.length)
-                return;
-            const next = here < 0 ? (d > 0 ? 0 : items.length - 1) : (here + d + items.length) % items.length;
-            items[next].focus();
-        };
         switch (e.key) {
-        case "ArrowDown":
-            move(1);
-            break;
-        case "ArrowUp":
-            move(-1);
-            break;
         case "ArrowRight":
             openMenuOf(ts[(at + 1) % ts.length], true);
             break;
         case "ArrowLeft":
             openMenuOf(ts[(at - 1 + ts.length) % ts.length], true);
-            break;
-        case "Home":
-            if (items.length)
-                items[0].focus();
-            break;
-        case "End":
-            if (items.length)
-                items[items.length - 1].focus();
-            break;
-        case "Enter":
-        case " ":
-            if (here >= 0)
-                chooseItem(items[here]);
-            else if (items.length)
-                items[0].focus();
             break;
         case "Escape":
         case "F10":
@@ -660,23 +641,13 @@ var TovUi = (() => {
             closeMenus();
             break;
         default: {
-            // Within an open menu the key alone chooses; with Alt, a title.
-            const letter = e.key.length === 1 ? e.key.toLocaleUpperCase("de") : "";
-            const keyOf = (el) => {
-                const u = el.querySelector("u.key");
-                return u ? u.textContent.toLocaleUpperCase("de") : "";
-            };
-            if (!letter)
+            const code = keyCodes[e.key] || 0;
+            const ch = characterOf(e);
+            if (!code && !ch)
                 return;
-            if (e.altKey) {
-                const t = ts.find((x) => keyOf(x.querySelector(".label")) === letter);
-                if (t)
-                    openMenuOf(t, true);
-            } else {
-                const i = items.find((x) => keyOf(x) === letter);
-                if (i)
-                    chooseItem(i);
-            }
+            const all = Array.from(openTitle.querySelector(".menu").children);
+            post(E.MenuKey, ids.get(openTitle), { x: all.indexOf(document.activeElement),
+                key: code, ch, mods: modsOf(e), repeat: e.repeat });
         }
         }
         e.preventDefault();
@@ -1092,7 +1063,7 @@ var TovUi = (() => {
         announced, focusable, readOnly, focus, focused, makeCanvas, dpr,
         viewportWidth, viewportHeight, pageSize,
         beginPaint, endPaint, fill, line, rect, polygon, ellipse, drawText, pushClip, popClip,
-        makeGrid, cell, gridCursor, nextEvent, openMenu, forgetDroppedFile, box, pickFileToOpen, pickFileToSave,
+        makeGrid, cell, gridCursor, nextEvent, openMenu, highlightMenuItem, closeMenus, forgetDroppedFile, box, pickFileToOpen, pickFileToSave,
         fileKnown, readFile, writeFile, showClosed, newString, ready, stats,
         // Waiting for input with nothing queued; a dialog or picker open.
         idle() { return waiter !== null && queue.length === 0; }, modal() { return modal > 0; } };
