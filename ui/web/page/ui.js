@@ -400,6 +400,15 @@ var TovUi = (() => {
         const c = canvases.get(id);
         c.ctx.save();
         c.ctx.setTransform(c.dpr, 0, 0, c.dpr, c.sx, c.sy);
+        c.fill = null;
+    }
+    // A board's repaint sets the same colour thousands of times; the canvas
+    // parses it anew each time it is given.
+    function setFill(c, color) {
+        if (c.fill !== color) {
+            c.ctx.fillStyle = color;
+            c.fill = color;
+        }
     }
     function endPaint(id) {
         ctxOf(id).restore();
@@ -409,13 +418,15 @@ var TovUi = (() => {
         }
     }
     function fill(id, x, y, w, h, color, device) {
-        const ctx = ctxOf(id);
-        ctx.fillStyle = color;
+        const c = canvases.get(id);
+        const ctx = c.ctx;
+        setFill(c, color);
         if (device) {
-            ctx.save();
+            // In device pixels, then back to the paint's own transform,
+            // which nothing else in a paint changes.
             ctx.setTransform(1, 0, 0, 1, 0, 0);
             ctx.fillRect(x, y, w, h);
-            ctx.restore();
+            ctx.setTransform(c.dpr, 0, 0, c.dpr, c.sx, c.sy);
         } else {
             ctx.fillRect(x, y, w, h);
         }
@@ -433,9 +444,10 @@ var TovUi = (() => {
         stroke(ctx, w, color);
     }
     function rect(id, l, t, r, b, w, color, fillColor) {
-        const ctx = ctxOf(id);
+        const c = canvases.get(id);
+        const ctx = c.ctx;
         if (fillColor) {
-            ctx.fillStyle = fillColor;
+            setFill(c, fillColor);
             ctx.fillRect(l, t, r - l, b - t);
         }
         ctx.beginPath();
@@ -452,7 +464,7 @@ var TovUi = (() => {
                 ctx.lineTo(points[i], points[i + 1]);
         }
         ctx.closePath();
-        ctx.fillStyle = fillColor;
+        setFill(canvases.get(id), fillColor);
         ctx.fill();
         stroke(ctx, w, color);
     }
@@ -461,14 +473,14 @@ var TovUi = (() => {
         ctx.beginPath();
         ctx.ellipse((l + r) / 2, (t + b) / 2, Math.abs(r - l) / 2, Math.abs(b - t) / 2, 0, 0,
             2 * Math.PI);
-        ctx.fillStyle = fillColor;
+        setFill(canvases.get(id), fillColor);
         ctx.fill();
         stroke(ctx, w, color);
     }
     function drawText(id, x, y, fontSpec, color, s) {
         const ctx = ctxOf(id);
         ctx.font = fontSpec;
-        ctx.fillStyle = color;
+        setFill(canvases.get(id), color);
         ctx.textBaseline = "top";
         ctx.fillText(s, x, y);
     }
@@ -482,7 +494,10 @@ var TovUi = (() => {
         ctx.clip();
     }
     function popClip(id) {
-        ctxOf(id).restore();
+        const c = canvases.get(id);
+        c.ctx.restore();
+        // The fill colour is the one from before the clip again.
+        c.fill = null;
     }
 
     function makeGrid(id, rows, columns, l, t, px, py, w, h) {
@@ -984,11 +999,20 @@ var TovUi = (() => {
         button.focus();
     }
 
+    // The viewport's size, kept until it changes: reading it lays out every
+    // element first, which at start-up cost more than drawing the board.
+    let viewport = null;
+    function measuredViewport() {
+        if (!viewport)
+            viewport = [document.documentElement.clientWidth || window.innerWidth,
+                document.documentElement.clientHeight || window.innerHeight];
+        return viewport;
+    }
     function viewportWidth() {
-        return document.documentElement.clientWidth || window.innerWidth;
+        return measuredViewport()[0];
     }
     function viewportHeight() {
-        return document.documentElement.clientHeight || window.innerHeight;
+        return measuredViewport()[1];
     }
     function pageSize(w, h, m) {
         const client = document.getElementById("client");
@@ -1028,6 +1052,7 @@ var TovUi = (() => {
 
     let resizeQueued = false;
     function onResize() {
+        viewport = null;
         if (resizeQueued)
             return;
         resizeQueued = true;
@@ -1048,6 +1073,9 @@ var TovUi = (() => {
                 closeMenus();
         }, true);
         window.addEventListener("resize", onResize);
+        // Scroll bars that come or go change the viewport without a resize.
+        if (typeof ResizeObserver === "function")
+            new ResizeObserver(onResize).observe(document.documentElement);
         document.addEventListener("dragover", onDragOver);
         document.addEventListener("dragleave", () => document.body.classList.remove("dropping"));
         document.addEventListener("drop", onDrop);
