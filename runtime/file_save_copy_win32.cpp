@@ -60,7 +60,7 @@ bool keepAside(HANDLE file, const std::string& path, const std::wstring& target,
     if (leftBehind || made) {
         // Beside the name the player gave, or beside the file a link led to.
         std::wstring given;
-        win32::toWide(path, given);
+        win32::toSystemPath(path, given);
         shownName = given == target ? path + ".sicherung" : shown(copy);
         return true;
     }

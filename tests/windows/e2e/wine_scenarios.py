@@ -488,6 +488,113 @@ def read_only(program, work, shots, linux_program):
         g.close()
 
 
+# --- (6b) names Windows cannot take as they are --------------------------------------
+
+
+def long_folder(work, length):
+    """A folder below work whose Windows path with "\\spiel.txt" is at least
+    length characters long, in components of 60 letters."""
+    folder = work
+    while len(windows_path(os.path.join(folder, "spiel.txt"))) < length:
+        folder = os.path.join(folder, "langer-ordnername-" + "x" * 42)
+    os.makedirs(folder)
+    return folder
+
+
+def error_text_box(g, message):
+    def probe():
+        for box, children in g.boxes():
+            if any(c["text"] == message for c in children):
+                return box
+        return None
+
+    return wait_until(f'the error box "{message}"', probe)
+
+
+def close_error_box(g, what, exclude=()):
+    err = next(w for w in g.dialogs() if w.id not in exclude)
+    g.focus(err)
+    g.keys("Return")
+    g.wait_gone(what, err.id)
+
+
+def long_path(program, work, shots, linux_program):
+    """A path of 300 characters typed into "Speichern unter..." and into
+    "Öffnen...": saved and opened again; one of the same length whose last
+    name is longer than a file system takes is refused with a message naming
+    it, and the game stays."""
+    path = os.path.join(long_folder(work, 300), "spiel.txt")
+    log(f"a path of {len(windows_path(path))} characters")
+    with WineServer(work) as xs, WineGame(xs, program, work, shots) as g:
+        g.click_rect(BUTTON1)
+        g.wait_shot("the game started", labels_are(set()))
+        g.shoot([1012])
+        g.park_pointer()
+        save_file(g, linux.save_as_by_keys, path, "Speichern unter... with 300 characters")
+        data = wait_file(path, "the game saved under the long path")
+        expect(SavedGame.parse(data, path).counters[2] == "1", "the saved game holds the shot",
+               "1", SavedGame.parse(data, path).counters[2])
+        g.click_rect(BUTTON2)
+        g.wait_shot("the reset", labels_are({"Label4"}))
+        open_file(g, linux.open_by_keys, path)
+        g.wait_shot("the game opened again from the long path",
+                    lambda s: s.at(cell_centre(1012)) in (CL_GREEN, CL_MAROON)
+                    or f"{cell_name(1012)} shows {rgb(s.at(cell_centre(1012)))}")
+        # "Speichern" goes to the opened long name.
+        os.remove(path)
+        linux.save_by_keys(g)
+        expect(wait_file(path, "\"Speichern\" to the opened long name") == data,
+               "the game saved again to the long name", "the same bytes", "other bytes")
+        # A last name of 300 letters: no file system takes it.
+        g.park_pointer()
+        before = g.screenshot()
+        too_long = os.path.join(work, "s" * 296 + ".txt")
+        linux.save_as_by_keys(g)
+        dlg = g.file_dialog(too_long, "Speichern unter... with a name of 300 letters")
+        error_text_box(g, f"Datei {windows_path(too_long)} kann nicht erstellt werden.")
+        close_error_box(g, "the error box to close", exclude=(dlg.id,))
+        g.park_pointer()
+        after = g.screenshot()
+        diff = first_difference(after, before, e2e.BOARD_RECT)
+        expect(diff is None, "the game as it was", "the same board", diff, after)
+        expect(os.path.exists(path) and open(path, "rb").read() == data,
+               "the remembered file untouched", "the same bytes", "other bytes")
+        g.close()
+
+
+def device_names(program, work, shots, linux_program):
+    """"CON.txt", "nul" and "com1.txt." are Windows' devices: refused with a
+    message that says so before any question, in "Speichern unter..." and
+    in "Öffnen...", and the game stays as it was."""
+    with WineServer(work) as xs, WineGame(xs, program, work, shots) as g:
+        g.click_rect(BUTTON1)
+        g.wait_shot("the game started", labels_are(set()))
+        g.shoot([1012])
+        g.park_pointer()
+        before = g.screenshot()
+        for typed, shown, device, how in (
+                ("CON.txt", "CON.txt", "CON", linux.save_as_by_keys),
+                ("nul", "nul.txt", "NUL", linux.save_as_by_keys),
+                ("com1.txt.", "com1.txt.", "COM1", linux.open_by_keys),
+                ("nul", "nul.txt", "NUL", linux.open_by_keys)):
+            how(g)
+            dlg = g.file_dialog(windows_path(os.path.join(work, typed)), f"the dialog for {typed}")
+            name = windows_path(os.path.join(work, shown))
+            error_text_box(g, f"Datei {name} kann nicht verwendet werden: {device} ist unter"
+                           " Windows der Name eines Geräts, nicht einer Datei, auch mit einer"
+                           " Endung. Bitte einen anderen Namen wählen.")
+            expect(not any(b["text"] == "Bestätigung" for b, _ in g.boxes()),
+                   f"{typed}: no overwrite question", "no question", "a question")
+            close_error_box(g, f"the error box of {typed} to close", exclude=(dlg.id,))
+            g.park_pointer()
+            diff = first_difference(g.screenshot(), before, e2e.BOARD_RECT)
+            expect(diff is None, f"{typed}: the game as it was", "the same board", diff)
+        made = [n for n in os.listdir(work)
+                if n.lower() in ("con.txt", "nul", "nul.txt", "com1.txt", "com1.txt.")]
+        expect(not made, "no file of those names made", "none", made)
+        g.close()
+
+
 # --- (7) saved games between the Linux and the Windows program -----------------------
 
 
@@ -632,6 +739,8 @@ SCENARIOS = {
     "umlaut_name": umlaut_name,
     "typed_without_extension": typed_without_extension,
     "read_only": read_only,
+    "long_path": long_path,
+    "device_names": device_names,
     "linux_to_windows": linux_to_windows,
     "windows_to_linux": windows_to_linux,
 }
