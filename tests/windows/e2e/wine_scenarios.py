@@ -11,6 +11,7 @@ saved games passed between the two programs."""
 
 import os
 import stat
+import subprocess
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -595,6 +596,52 @@ def device_names(program, work, shots, linux_program):
         g.close()
 
 
+def file_in_use(program, work, shots, linux_program):
+    """A saved game that another program holds open without sharing it:
+    "Speichern" and "Öffnen..." say the file is in use, the file stays as it
+    was and so does the game; once it is let go, "Speichern" writes it."""
+    path = os.path.join(work, "offen.txt")
+    holder = os.path.join(os.path.dirname(WineGame.probe_program), "hold_file.exe")
+    with WineServer(work) as xs, WineGame(xs, program, work, shots) as g:
+        g.click_rect(BUTTON1)
+        g.wait_shot("the game started", labels_are(set()))
+        save_file(g, linux.save_as_by_keys, path, "Speichern unter...")
+        old = wait_file(path, "the game saved")
+        g.shoot([1012])
+        g.park_pointer()
+        before = g.wait_shot("the shot", lambda s: s.at(cell_centre(1012)) in (CL_GREEN, CL_MAROON)
+                             or "cell 1012 unshot")
+        hold = subprocess.Popen(["wine", holder, windows_path(path)], env=xs.env,
+                                stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                                stderr=subprocess.DEVNULL)
+        try:
+            expect(hold.stdout.readline().strip() == b"held", "the helper holds the file",
+                   "held", "nothing")
+            name = windows_path(path)
+            linux.save_by_keys(g)
+            error_text_box(g, f"Datei {name} wird von einem anderen Programm verwendet und kann"
+                           " nicht gespeichert werden; sie bleibt unverändert.")
+            close_error_box(g, "the error box of the save to close")
+            open_file(g, linux.open_by_keys, path)
+            error_text_box(g, f"Datei {name} wird von einem anderen Programm verwendet und kann"
+                           " nicht geöffnet werden.")
+            close_error_box(g, "the error box of the open to close")
+            g.park_pointer()
+            diff = first_difference(g.screenshot(), before, e2e.BOARD_RECT)
+            expect(diff is None, "the game as it was", "the same board", diff)
+        finally:
+            open(path + ".release", "w").close()
+            hold.wait(timeout=30)
+        os.remove(path + ".release")
+        expect(open(path, "rb").read() == old, "the file as it was", "the old bytes",
+               "other bytes")
+        beside = [n for n in os.listdir(work) if n.startswith("offen.txt.")]
+        expect(not beside, "nothing made beside it", "nothing", beside)
+        linux.save_by_keys(g)
+        wait_file(path, "\"Speichern\" once the file is let go", old)
+        g.close()
+
+
 # --- (7) saved games between the Linux and the Windows program -----------------------
 
 
@@ -741,6 +788,7 @@ SCENARIOS = {
     "read_only": read_only,
     "long_path": long_path,
     "device_names": device_names,
+    "file_in_use": file_in_use,
     "linux_to_windows": linux_to_windows,
     "windows_to_linux": windows_to_linux,
 }
