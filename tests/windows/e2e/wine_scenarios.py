@@ -745,6 +745,34 @@ def mouse_start_focus(program, work, shots, linux_program):
         g.close()
 
 
+def differing(a, b, rect, inset=2):
+    """How many pixels differ between two screenshots inside rect, kept
+    inset pixels off its edges (the button's own frame)."""
+    x, y, w, h = rect
+    inner = (x + inset, y + inset, w - 2 * inset, h - 2 * inset)
+    ra, rb = a.region(inner), b.region(inner)
+    return sum(1 for i in range(0, len(ra), 3) if ra[i:i + 3] != rb[i:i + 3])
+
+
+def focus_cues(program, work, shots, linux_program):
+    """The very first key, a Tab, moves the focus from "Spiel starten" to
+    "Spiel zurücksetzen" and shows its focus frame at once."""
+    with WineServer(work) as xs, WineGame(xs, program, work, shots) as g:
+        g.park_pointer()
+        start = g.wait_shot("the window at start-up", labels_are({"Label4"}), settled=True)
+        g.expect_focus("the focus at start-up", "Spiel starten")
+        g.window_keys("Tab")
+        g.expect_focus("the first Tab", "Spiel zurücksetzen")
+        g.park_pointer()
+
+        def framed(shot):
+            n = differing(start, shot, BUTTON2)
+            return n >= 100 or f"{n} pixels of \"Spiel zurücksetzen\" changed"
+
+        g.wait_shot("the focus frame on \"Spiel zurücksetzen\" after the first Tab", framed)
+        g.close()
+
+
 def return_key(program, work, shots, linux_program):
     """Return and the keypad's Enter press the focused button, and shoot on
     the board."""
@@ -778,6 +806,7 @@ SCENARIOS = {
     "mouse_start_focus": mouse_start_focus,
     "tab_cycle": run_linux(linux.tab_cycle),
     "return_key": return_key,
+    "focus_cues": focus_cues,
     "save_reset_open": run_linux(linux.save_reset_open),
     "overwrite_no": run_linux(linux.overwrite_no),
     "refused_file": run_linux(linux.refused_file),
