@@ -98,6 +98,9 @@ void FormPeer::setFocusCues(bool shown)
     for (const auto& [window, peer] : peersByWindow)
         if (&peer->form() == this)
             SendMessageW(window, WM_UPDATEUISTATE, state, 0);
+    if (shown)
+        if (WindowPeer* focused = win32::peerOf(GetFocus()))
+            focused->cuesNowShown();
 }
 
 std::vector<WindowPeer*> FormPeer::focusStops() const

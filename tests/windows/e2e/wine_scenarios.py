@@ -755,8 +755,9 @@ def differing(a, b, rect, inset=2):
 
 
 def focus_cues(program, work, shots, linux_program):
-    """The very first key, a Tab, moves the focus from "Spiel starten" to
-    "Spiel zurücksetzen" and shows its focus frame at once."""
+    """At start-up "Spiel starten" has the focus but shows no focus frame, as
+    nothing has used the keyboard yet; the very first key, a Tab, moves the
+    focus to "Spiel zurücksetzen" and shows its frame at once."""
     with WineServer(work) as xs, WineGame(xs, program, work, shots) as g:
         g.park_pointer()
         start = g.wait_shot("the window at start-up", labels_are({"Label4"}), settled=True)
@@ -769,7 +770,12 @@ def focus_cues(program, work, shots, linux_program):
             n = differing(start, shot, BUTTON2)
             return n >= 100 or f"{n} pixels of \"Spiel zurücksetzen\" changed"
 
-        g.wait_shot("the focus frame on \"Spiel zurücksetzen\" after the first Tab", framed)
+        after = g.wait_shot("the focus frame on \"Spiel zurücksetzen\" after the first Tab",
+                            framed)
+        # Had "Spiel starten" shown a frame at start-up, it would have lost it.
+        n = differing(start, after, BUTTON1)
+        expect(n == 0, "no focus frame on \"Spiel starten\" before the first key",
+               "no pixel changed", f"{n} pixels", after)
         g.close()
 
 
