@@ -1,5 +1,6 @@
 #include "ui/win32/peer_kinds.h"
 #include "ui/win32/style.h"
+#include "ui/win32/text.h"
 
 #include <memory>
 
@@ -17,6 +18,29 @@ public:
         attach(makeChild(L"STATIC", SS_LEFTNOWORDWRAP | SS_NOPREFIX, 0, parent), true);
     }
     bool followsEnabled() const override { return false; }
+    // The caption whole in its box at every zoom: at the zoom's height, or
+    // the next smaller whole height that fits (ui::fitCaption), measured in
+    // the font it is drawn in.
+    void syncFont() override
+    {
+        const ui::Font zoomed = zoom().font(control_.font());
+        const ui::Rect box = zoom().toPixels(control_.bounds());
+        const std::wstring text = toWide(control_.caption());
+        const ui::CaptionFit fit
+            = ui::fitCaption(zoomed.height, { box.width, box.height }, [&](int height) {
+                  ui::Font f = zoomed;
+                  f.height = height;
+                  return textInk(f, text);
+              });
+        ui::Font drawn = zoomed;
+        drawn.height = fit.height;
+        SendMessageW(hwnd_, WM_SETFONT, WPARAM(fontFor(drawn)), TRUE);
+    }
+    void syncBounds() override
+    {
+        WindowPeer::syncBounds();
+        syncFont();
+    }
     HBRUSH colours(HDC dc) override
     {
         SetTextColor(dc, resolveColor(control_.font().color));

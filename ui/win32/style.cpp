@@ -154,6 +154,98 @@ std::wstring familyOf(const std::string& name)
     return family;
 }
 
+namespace {
+
+HFONT makeFont(const std::wstring& family, int height, bool bold, bool italic, BYTE quality)
+{
+    LOGFONTW lf {};
+    // Negative: the character height, not the cell's.
+    lf.lfHeight = -height;
+    lf.lfWeight = bold ? FW_BOLD : FW_NORMAL;
+    lf.lfItalic = italic;
+    lf.lfCharSet = DEFAULT_CHARSET;
+    lf.lfOutPrecision = OUT_TT_PRECIS;
+    lf.lfQuality = quality;
+    lstrcpynW(lf.lfFaceName, family.c_str(), LF_FACESIZE);
+    return CreateFontIndirectW(&lf);
+}
+
+// How dark a sample line comes out in a font, black on white: the sum of
+// every pixel's darkness, 0 to 255 each, over its three colours.
+long long darkness(HFONT font)
+{
+    constexpr int kWidth = 256, kHeight = 64;
+    HDC screen = GetDC(nullptr);
+    HDC dc = CreateCompatibleDC(screen);
+    ReleaseDC(nullptr, screen);
+    std::uint32_t* bits = nullptr;
+    HBITMAP bitmap = makeBitmap(dc, kWidth, kHeight, &bits);
+    HGDIOBJ oldBitmap = SelectObject(dc, bitmap);
+    HGDIOBJ oldFont = SelectObject(dc, font);
+    RECT all { 0, 0, kWidth, kHeight };
+    FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    SetTextColor(dc, RGB(0, 0, 0));
+    SetBkMode(dc, TRANSPARENT);
+    static const wchar_t kSample[] = L"Versuche insgesamt: 2025";
+    TextOutW(dc, 2, 2, kSample, int(std::size(kSample) - 1));
+    GdiFlush();
+    long long sum = 0;
+    for (int i = 0; i < kWidth * kHeight; ++i) {
+        const std::uint32_t p = bits[i];
+        sum += 3 * 255 - int(p & 0xFF) - int((p >> 8) & 0xFF) - int((p >> 16) & 0xFF);
+    }
+    SelectObject(dc, oldFont);
+    SelectObject(dc, oldBitmap);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+    return sum;
+}
+
+} // namespace
+
+BYTE smallTextQuality(const std::wstring& family, int height, bool bold, bool italic)
+{
+    using Key = std::tuple<std::wstring, int, bool, bool>;
+    static std::map<Key, BYTE> chosen;
+    const Key key { family, height, bold, italic };
+    if (auto it = chosen.find(key); it != chosen.end())
+        return it->second;
+    const auto measure = [&](BYTE quality) {
+        HFONT f = makeFont(family, height, bold, italic, quality);
+        const long long d = darkness(f);
+        DeleteObject(f);
+        return d;
+    };
+    // Whole pixels are the darkest a line can be; smoothing that keeps at
+    // least three quarters of that reads as well and looks better.
+    const long long whole = measure(NONANTIALIASED_QUALITY);
+    BYTE quality = ANTIALIASED_QUALITY;
+    if (4 * measure(ANTIALIASED_QUALITY) < 3 * whole)
+        quality = 4 * measure(CLEARTYPE_QUALITY) < 3 * whole ? NONANTIALIASED_QUALITY
+                                                             : CLEARTYPE_QUALITY;
+    chosen.emplace(key, quality);
+    return quality;
+}
+
+ui::TextInk textInk(const ui::Font& font, std::wstring_view text)
+{
+    ui::TextInk ink;
+    if (text.empty())
+        return ink;
+    HDC dc = GetDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, fontFor(font));
+    SIZE extent {};
+    GetTextExtentPoint32W(dc, text.data(), int(text.size()), &extent);
+    TEXTMETRICW metrics {};
+    GetTextMetricsW(dc, &metrics);
+    SelectObject(dc, old);
+    ReleaseDC(nullptr, dc);
+    // Smoothing may ink the pixel right of the advance too.
+    ink.right = extent.cx + int(metrics.tmOverhang);
+    ink.bottom = extent.cy - 1;
+    return ink;
+}
+
 HFONT fontFor(const ui::Font& font)
 {
     using Key = std::tuple<std::string, int, bool, bool>;
@@ -161,16 +253,9 @@ HFONT fontFor(const ui::Font& font)
     const Key key { font.name, font.height, font.bold, font.italic };
     if (auto it = fonts.find(key); it != fonts.end())
         return it->second;
-    LOGFONTW lf {};
-    // Negative: the character height, not the cell's.
-    lf.lfHeight = -font.height;
-    lf.lfWeight = font.bold ? FW_BOLD : FW_NORMAL;
-    lf.lfItalic = font.italic;
-    lf.lfCharSet = DEFAULT_CHARSET;
-    lf.lfOutPrecision = OUT_TT_PRECIS;
-    lf.lfQuality = ANTIALIASED_QUALITY;
-    lstrcpynW(lf.lfFaceName, familyOf(font.name).c_str(), LF_FACESIZE);
-    HFONT made = CreateFontIndirectW(&lf);
+    const std::wstring family = familyOf(font.name);
+    HFONT made = makeFont(family, font.height, font.bold, font.italic,
+        smallTextQuality(family, font.height, font.bold, font.italic));
     fonts.emplace(key, made);
     return made;
 }
