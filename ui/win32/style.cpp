@@ -3,6 +3,7 @@
 #include "ui/application.h"
 #include "ui/win32/text.h"
 
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <tuple>
@@ -156,12 +157,44 @@ std::wstring familyOf(const std::string& name)
 
 namespace {
 
+int CALLBACK noteWeight(const LOGFONTW* font, const TEXTMETRICW*, DWORD, LPARAM weights)
+{
+    reinterpret_cast<std::vector<LONG>*>(weights)->push_back(font->lfWeight);
+    return 1;
+}
+
+// The weight that asks a family for its own bold face: the heaviest of its
+// faces where it has several (URW Bookman's Demi, which Wine takes as 400
+// and Windows as 600, while 700 would get its Light made bold), else 700,
+// which a one-weight family makes bold itself.
+LONG boldWeight(const std::wstring& family)
+{
+    static std::map<std::wstring, LONG> chosen;
+    if (auto it = chosen.find(family); it != chosen.end())
+        return it->second;
+    LOGFONTW query {};
+    query.lfCharSet = DEFAULT_CHARSET;
+    lstrcpynW(query.lfFaceName, family.c_str(), LF_FACESIZE);
+    std::vector<LONG> weights;
+    HDC dc = GetDC(nullptr);
+    EnumFontFamiliesExW(dc, &query, noteWeight, reinterpret_cast<LPARAM>(&weights), 0);
+    ReleaseDC(nullptr, dc);
+    LONG weight = FW_BOLD;
+    if (!weights.empty()) {
+        const auto [lightest, heaviest] = std::minmax_element(weights.begin(), weights.end());
+        if (*heaviest > *lightest)
+            weight = *heaviest;
+    }
+    chosen.emplace(family, weight);
+    return weight;
+}
+
 HFONT makeFont(const std::wstring& family, int height, bool bold, bool italic, BYTE quality)
 {
     LOGFONTW lf {};
     // Negative: the character height, not the cell's.
     lf.lfHeight = -height;
-    lf.lfWeight = bold ? FW_BOLD : FW_NORMAL;
+    lf.lfWeight = bold ? boldWeight(family) : FW_NORMAL;
     lf.lfItalic = italic;
     lf.lfCharSet = DEFAULT_CHARSET;
     lf.lfOutPrecision = OUT_TT_PRECIS;
@@ -229,20 +262,50 @@ BYTE smallTextQuality(const std::wstring& family, int height, bool bold, bool it
 
 ui::TextInk textInk(const ui::Font& font, std::wstring_view text)
 {
+    using Key = std::tuple<std::string, int, bool, bool, std::wstring>;
+    static std::map<Key, ui::TextInk> measured;
+    const Key key { font.name, font.height, font.bold, font.italic, std::wstring(text) };
+    if (auto it = measured.find(key); it != measured.end())
+        return it->second;
     ui::TextInk ink;
     if (text.empty())
         return ink;
-    HDC dc = GetDC(nullptr);
-    HGDIOBJ old = SelectObject(dc, fontFor(font));
+    HDC screen = GetDC(nullptr);
+    HDC dc = CreateCompatibleDC(screen);
+    ReleaseDC(nullptr, screen);
+    HGDIOBJ oldFont = SelectObject(dc, fontFor(font));
     SIZE extent {};
     GetTextExtentPoint32W(dc, text.data(), int(text.size()), &extent);
-    TEXTMETRICW metrics {};
-    GetTextMetricsW(dc, &metrics);
-    SelectObject(dc, old);
-    ReleaseDC(nullptr, dc);
-    // Smoothing may ink the pixel right of the advance too.
-    ink.right = extent.cx + int(metrics.tmOverhang);
-    ink.bottom = extent.cy - 1;
+    // Drawn black on white with room for overhangs on every side, and the
+    // inked pixels counted: the glyphs as they are drawn, not their advances.
+    const int pad = std::max<int>(4, extent.cy);
+    const int width = extent.cx + 2 * pad;
+    const int height = extent.cy + 2 * pad;
+    std::uint32_t* bits = nullptr;
+    HBITMAP bitmap = makeBitmap(dc, width, height, &bits);
+    HGDIOBJ oldBitmap = SelectObject(dc, bitmap);
+    RECT all { 0, 0, width, height };
+    FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    SetTextColor(dc, RGB(0, 0, 0));
+    SetBkMode(dc, TRANSPARENT);
+    TextOutW(dc, pad, pad, text.data(), int(text.size()));
+    GdiFlush();
+    ink = { width, height, -1, -1 };
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            if ((bits[y * width + x] & 0xFFFFFF) != 0xFFFFFF) {
+                ink.left = std::min(ink.left, x - pad);
+                ink.right = std::max(ink.right, x - pad);
+                ink.top = std::min(ink.top, y - pad);
+                ink.bottom = std::max(ink.bottom, y - pad);
+            }
+    if (ink.right < 0 && ink.left > 0)
+        ink = {};
+    SelectObject(dc, oldBitmap);
+    SelectObject(dc, oldFont);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+    measured.emplace(key, ink);
     return ink;
 }
 
