@@ -6,7 +6,7 @@ strokes are. Python standard library, ImageMagick and tesseract."""
 import shutil
 import subprocess
 
-from tovrandel_e2e import Skipped
+from tovrandel_e2e import BoardSeen, Failure, Skipped, log, wait_until
 
 LAYOUT_CELL = 15
 
@@ -118,3 +118,43 @@ def stroke_weight(shot, rect):
                 runs.append(run)
                 run = 0.0
     return sum(runs) / len(runs) if runs else 0.0
+
+
+def shots_at(g, cells):
+    """Screenshots of the window at each cell size, the largest first,
+    stepped down with Ctrl+Minus from the size the window starts at; each
+    taken once the board shows that size and the screen has settled."""
+    shots = {}
+    for i, cell in enumerate(sorted(cells, reverse=True)):
+        if i:
+            g.window_keys("ctrl+minus")
+        g.park_pointer()
+
+        def at_size():
+            try:
+                board = BoardSeen(g.screenshot())
+            except Failure:
+                return None
+            return board.cell_size() == (cell, cell) or None
+
+        wait_until(f"the board at {cell} pixels per cell", at_size)
+        shots[cell] = g.wait_shot(f"the window settled at {cell} pixels per cell",
+                                  lambda s: True, settled=True)
+    return shots
+
+
+def read_captions(shots):
+    """What OCR reads of each counter's caption at each size:
+    {cell: [reading, ...]} in the order of COUNTER_CAPTIONS."""
+    out = {}
+    for cell, shot in shots.items():
+        out[cell] = [read_line(shot, counter_caption(rect, cell))
+                     for _, rect in COUNTER_CAPTIONS]
+        log(f"at {cell} pixels per cell OCR reads {out[cell]}")
+    return out
+
+
+def captions_darkness(shot, cell):
+    """The mean darkness of the counters' captions' ink."""
+    values = [ink_darkness(shot, counter_caption(rect, cell)) for _, rect in COUNTER_CAPTIONS]
+    return sum(values) / len(values)

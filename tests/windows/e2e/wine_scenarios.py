@@ -19,6 +19,7 @@ sys.path.insert(0, HERE)
 sys.dont_write_bytecode = True
 
 import wine_e2e  # noqa: E402  (puts tests/e2e on the path)
+import text_check  # noqa: E402
 import scenarios as linux  # noqa: E402
 import tovrandel_e2e as e2e  # noqa: E402
 from tovrandel_e2e import (  # noqa: E402
@@ -247,6 +248,58 @@ def window_layout(program, work, shots, linux_program):
             log(f'the tooltip "{tip}" is shown')
             g.park_pointer()
         g.close()
+
+
+# --- (1b) the texts at small sizes ----------------------------------------------
+
+TEXT_SIZES = (15, 14, 13, 12)
+
+
+def texts_readable(program, work, shots, linux_program):
+    """The counters' captions at 15, 14, 13 and 12 pixels per cell, read back
+    by OCR: whole wherever the Linux program's read whole at the same size,
+    and never fewer of them; their ink at 12 about as dark as at 15; the
+    title's strokes as thick as on Linux."""
+    text_check.need_tesseract()
+    expected = [t for t, _ in text_check.COUNTER_CAPTIONS]
+    with WineServer(work) as xs, WineGame(xs, program, work, shots) as g:
+        windows = text_check.shots_at(g, TEXT_SIZES)
+        read = text_check.read_captions(windows)
+        dark = {c: text_check.captions_darkness(windows[c], c) for c in (15, 12)}
+        title = text_check.stroke_weight(windows[15], text_check.title(15))
+        g.close()
+    log(f"the captions' darkness at 15 and 12: {dark[15]:.0f}, {dark[12]:.0f};"
+        f" the title's strokes {title:.2f} pixels")
+    for cell in TEXT_SIZES:
+        if cell >= 14:
+            expect(read[cell] == expected, f"every caption whole at {cell} pixels per cell",
+                   expected, read[cell])
+    expect(dark[12] >= 0.75 * dark[15], "the captions at 12 about as dark as at 15",
+           f">= {0.75 * dark[15]:.0f}", f"{dark[12]:.0f}")
+    if not (linux_program and os.access(linux_program, os.X_OK)):
+        log(f"no Linux program at {linux_program!r}: nothing to compare with")
+        return
+    sub = os.path.join(work, "linux")
+    with e2e.XServer(sub) as xs, e2e.Game(xs, linux_program, sub, shots) as g:
+        theirs = text_check.read_captions(text_check.shots_at(g, TEXT_SIZES))
+        g.close()
+    sub15 = os.path.join(work, "linux15")
+    with e2e.XServer(sub15) as xs, e2e.Game(xs, linux_program, sub15, shots) as g:
+        g.park_pointer()
+        linux_title = text_check.stroke_weight(
+            g.wait_shot("the Linux window", lambda s: True, settled=True), text_check.title(15))
+        g.close()
+    log(f"the Linux title's strokes {linux_title:.2f} pixels")
+    for cell in TEXT_SIZES:
+        for want, mine, linux_reads in zip(expected, read[cell], theirs[cell]):
+            if linux_reads == want:
+                expect(mine == want, f"\"{want}\" whole at {cell}, as on Linux", want, mine)
+        ours = sum(m == w for m, w in zip(read[cell], expected))
+        linux_whole = sum(t == w for t, w in zip(theirs[cell], expected))
+        expect(ours >= linux_whole, f"at {cell} as many captions whole as on Linux",
+               f">= {linux_whole}", ours)
+    expect(0.8 <= title / linux_title <= 1.25, "the title's strokes as thick as on Linux",
+           f"{linux_title:.2f} pixels, within 20 %", f"{title:.2f}")
 
 
 # --- (2) the board's colours ----------------------------------------------------
@@ -805,6 +858,7 @@ def return_key(program, work, shots, linux_program):
 SCENARIOS = {
     "window_layout": window_layout,
     "board_colours": board_colours,
+    "texts_readable": texts_readable,
     "whole_game_mouse": run_linux(linux.whole_game),
     "whole_game_own_fleet": whole_game_own_fleet,
     "keyboard_whole_game": run_linux(linux.keyboard_whole_game),
