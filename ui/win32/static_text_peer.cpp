@@ -11,17 +11,27 @@ namespace ui::win32 {
 
 namespace {
 
-constexpr int kScale = 4;
+// Small text is drawn this many times as large and averaged down, so that
+// GDI's hinting neither widens nor thins it; from kLargeText pixels on it
+// does neither, and is drawn as it is.
+constexpr int kSmallScale = 4;
+constexpr int kLargeText = 16;
+
+int scaleFor(const ui::Font& font)
+{
+    return font.height < kLargeText ? kSmallScale : 1;
+}
 
 // How much of each pixel of a width x height area a line of text covers,
-// 0 to 255, drawn at (x, y): drawn kScale times as large in black on white
-// and averaged down.
+// 0 to 255, drawn at (x, y): drawn scaleFor times as large in black on
+// white and averaged down.
 std::vector<int> coverage(
     const ui::Font& font, const std::wstring& text, int x, int y, int width, int height)
 {
     std::vector<int> cover(std::size_t(std::max(0, width * height)), 0);
     if (text.empty() || width <= 0 || height <= 0)
         return cover;
+    const int kScale = scaleFor(font);
     ui::Font large = font;
     large.height = font.height * kScale;
     const int w = width * kScale, h = height * kScale;
@@ -54,12 +64,14 @@ std::vector<int> coverage(
 // The ink of a caption drawn so, in whole pixels at its own size.
 ui::TextInk smoothInk(const ui::Font& font, const std::wstring& text)
 {
+    const int kScale = scaleFor(font);
     ui::Font large = font;
     large.height = font.height * kScale;
     const ui::TextInk big = textInk(large, text);
     if (big.empty())
         return big;
-    const auto down = [](int v) { return v >= 0 ? v / kScale : -((-v + kScale - 1) / kScale); };
+    const auto down
+        = [kScale](int v) { return v >= 0 ? v / kScale : -((-v + kScale - 1) / kScale); };
     return { down(big.left), down(big.top), down(big.right), down(big.bottom) };
 }
 

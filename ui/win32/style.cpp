@@ -238,8 +238,12 @@ long long darkness(HFONT font)
 
 BYTE smallTextQuality(const std::wstring& family, int height, bool bold, bool italic)
 {
+    constexpr int kMeasuredUpTo = 16;
     using Key = std::tuple<std::wstring, int, bool, bool>;
     static std::map<Key, BYTE> chosen;
+    // Large text keeps its strokes whatever the smoothing.
+    if (height >= kMeasuredUpTo)
+        return ANTIALIASED_QUALITY;
     const Key key { family, height, bold, italic };
     if (auto it = chosen.find(key); it != chosen.end())
         return it->second;
@@ -278,7 +282,7 @@ ui::TextInk textInk(const ui::Font& font, std::wstring_view text)
     GetTextExtentPoint32W(dc, text.data(), int(text.size()), &extent);
     // Drawn black on white with room for overhangs on every side, and the
     // inked pixels counted: the glyphs as they are drawn, not their advances.
-    const int pad = std::max<int>(4, extent.cy);
+    const int pad = std::max<int>(4, extent.cy / 4);
     const int width = extent.cx + 2 * pad;
     const int height = extent.cy + 2 * pad;
     std::uint32_t* bits = nullptr;
