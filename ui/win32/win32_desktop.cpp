@@ -52,14 +52,28 @@ std::wstring toFilter(const std::string& filter)
 // it draws in, it would take a noticeable part of every start under Wine.
 using FileDialogFunction = BOOL(WINAPI*)(LPOPENFILENAMEW);
 
-FileDialogFunction fileDialogFunction(bool open)
+HMODULE dialogLibrary()
 {
     static const HMODULE library
         = LoadLibraryExW(L"comdlg32.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
-    if (!library)
+    return library;
+}
+
+FileDialogFunction fileDialogFunction(bool open)
+{
+    if (!dialogLibrary())
         return nullptr;
     return reinterpret_cast<FileDialogFunction>(reinterpret_cast<void*>(
-        GetProcAddress(library, open ? "GetOpenFileNameW" : "GetSaveFileNameW")));
+        GetProcAddress(dialogLibrary(), open ? "GetOpenFileNameW" : "GetSaveFileNameW")));
+}
+
+// From the same library, so that it is not loaded at start.
+DWORD dialogError()
+{
+    using Function = DWORD(WINAPI*)();
+    const auto get = reinterpret_cast<Function>(
+        reinterpret_cast<void*>(GetProcAddress(dialogLibrary(), "CommDlgExtendedError")));
+    return get ? get() : 0;
 }
 
 // Wine's dialog copies the name typed into a buffer of MAX_PATH characters
@@ -220,7 +234,7 @@ ui::FileDialogOutcome Win32Desktop::showFileDialog(const ui::FileDialogRequest& 
     longName.hook = SetWindowsHookExW(WH_CBT, &dialogCreated, nullptr, GetCurrentThreadId());
     watch = &longName;
     const BOOL ran = run(&box);
-    const DWORD error = ran ? 0 : CommDlgExtendedError();
+    const DWORD error = ran ? 0 : dialogError();
     watch = nullptr;
     if (longName.hook)
         UnhookWindowsHookEx(longName.hook);
