@@ -61,12 +61,18 @@ std::vector<int> coverage(
     return cover;
 }
 
-// The ink of a caption drawn so, in whole pixels at its own size.
-ui::TextInk smoothInk(const ui::Font& font, const std::wstring& text)
+// The ink of a caption drawn so, in whole pixels at its own size, in a box
+// of that size. A line whose advance and height leave a pixel to spare in
+// the box is not drawn to be measured: its ink lies inside.
+ui::TextInk smoothInk(const ui::Font& font, const std::wstring& text, ui::Size box)
 {
     const int kScale = scaleFor(font);
     ui::Font large = font;
     large.height = font.height * kScale;
+    const SIZE extent = textExtent(large, text);
+    const int width = (extent.cx + kScale - 1) / kScale, height = (extent.cy + kScale - 1) / kScale;
+    if (!text.empty() && width + 1 < box.width && height <= box.height)
+        return { 0, 0, width, height - 1 };
     const ui::TextInk big = textInk(large, text);
     if (big.empty())
         return big;
@@ -96,7 +102,7 @@ public:
         fit_ = ui::fitCaption(zoomed.height, { box.width, box.height }, [&](int height) {
             ui::Font f = zoomed;
             f.height = height;
-            return smoothInk(f, text);
+            return smoothInk(f, text, { box.width, box.height });
         });
         drawn_ = zoomed;
         drawn_.height = fit_.height;

@@ -313,6 +313,17 @@ ui::TextInk textInk(const ui::Font& font, std::wstring_view text)
     return ink;
 }
 
+SIZE textExtent(const ui::Font& font, std::wstring_view text)
+{
+    SIZE extent {};
+    HDC dc = GetDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, fontFor(font));
+    GetTextExtentPoint32W(dc, text.data(), int(text.size()), &extent);
+    SelectObject(dc, old);
+    ReleaseDC(nullptr, dc);
+    return extent;
+}
+
 HFONT fontFor(const ui::Font& font)
 {
     using Key = std::tuple<std::string, int, bool, bool>;

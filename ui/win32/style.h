@@ -42,6 +42,9 @@ BYTE smallTextQuality(const std::wstring& family, int height, bool bold, bool it
 // The pixels one line of text inks in that font, GDI's own measure: its
 // extent (GetTextExtentPoint32) and, past it, the overhang of italics.
 ui::TextInk textInk(const ui::Font& font, std::wstring_view text);
+// The line's advance and height in that font, which hold its ink but for
+// overhangs: cheaper than textInk, which draws it.
+SIZE textExtent(const ui::Font& font, std::wstring_view text);
 
 // A window's resolution in dots per inch, 96 where Windows cannot tell.
 UINT resolutionOf(HWND hwnd);
