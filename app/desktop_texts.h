@@ -15,6 +15,10 @@ inline ui::DesktopTexts germanDesktopTexts()
     t.ok = "OK";
     t.openTitle = "Öffnen";
     t.saveTitle = "Speichern unter";
+    t.dialogNameTooLong = "Der gewählte Dateiname ist zu lang für das Dialogfeld. Es wurde nichts"
+                          " gelesen oder geschrieben; bitte einen kürzeren Namen wählen";
+    t.dialogFailed = "Das Dateidialogfeld ist mit dem Fehler %1 gescheitert. Es wurde nichts"
+                     " gelesen oder geschrieben";
     t.closeCaption = "S&chließen";
     t.pressAction = "Drücken";
     t.fileNameLabel = "Dateiname:";

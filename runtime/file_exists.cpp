@@ -12,7 +12,7 @@ bool fileExists(const std::string& path)
 {
 #ifdef _WIN32
     std::wstring wide;
-    if (path.empty() || !win32::toWide(path, wide))
+    if (path.empty() || !win32::toSystemPath(path, wide))
         return false;
     const DWORD attributes = ::GetFileAttributesW(wide.c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);

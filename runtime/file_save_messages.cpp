@@ -9,6 +9,13 @@ void cannotCreate(const std::string& path)
     throw FileError("Datei " + path + " kann nicht erstellt werden");
 }
 
+void inUse(const std::string& path)
+{
+    throw FileError("Datei " + path
+        + " wird von einem anderen Programm verwendet und kann nicht gespeichert werden; sie"
+          " bleibt unverändert");
+}
+
 void busy(const std::string& path)
 {
     throw FileError("Datei " + path

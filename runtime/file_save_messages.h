@@ -8,6 +8,9 @@ namespace runtime::saving {
 
 // The file is as it was.
 [[noreturn]] void cannotCreate(const std::string& path);
+// Another program holds the file open without sharing it; the file is as
+// it was.
+[[noreturn]] void inUse(const std::string& path);
 // Another save held the lock for the whole wait; the file is as it was.
 [[noreturn]] void busy(const std::string& path);
 // Writing in place failed after it had begun; copy is where the game this

@@ -16,7 +16,7 @@ SaveReport saveFile(const std::string& path, std::string_view bytes)
     using namespace saving;
     using win32::Handle;
     std::wstring target;
-    if (path.empty() || !win32::toWide(path, target))
+    if (path.empty() || !win32::toSystemPath(path, target))
         cannotCreate(path);
     // Names the file while the save runs, so a start after a kill clears
     // what it left.
@@ -49,6 +49,8 @@ SaveReport saveFile(const std::string& path, std::string_view bytes)
             cannotCreate(path);
         Handle guard(::CreateFileW(target.c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING,
             FILE_ATTRIBUTE_NORMAL, nullptr));
+        if (!guard.valid() && win32::inUse(::GetLastError()))
+            inUse(path);
         if (!guard.valid() || ::GetFileType(guard.get()) != FILE_TYPE_DISK)
             cannotCreate(path);
         const win32::Lock lock = win32::lockFile(guard.get(), true);

@@ -17,13 +17,16 @@ InputFile::InputFile(const std::string& path)
     : handle_(std::intptr_t(INVALID_HANDLE_VALUE))
 {
     std::wstring wide;
-    if (path.empty() || !win32::toWide(path, wide))
+    if (path.empty() || !win32::toSystemPath(path, wide))
         cannotOpen(path);
     // Others may go on reading, writing and replacing it meanwhile; a folder
     // does not open without backup semantics.
     win32::Handle file(::CreateFileW(wide.c_str(), GENERIC_READ,
         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
         FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file.valid() && win32::inUse(::GetLastError()))
+        throw FileError("Datei " + path
+            + " wird von einem anderen Programm verwendet und kann nicht geöffnet werden");
     // Pipes, consoles and devices could stall the game.
     if (!file.valid() || ::GetFileType(file.get()) != FILE_TYPE_DISK)
         cannotOpen(path);

@@ -6,6 +6,8 @@ namespace {
 constexpr DWORD kLockOffsetHigh = 0x40000000; // 4 EiB: past any file's end
 constexpr DWORD kLockWaitMs = 2000;
 constexpr DWORD kLockPollMs = 20;
+// Names made beside a path (".sicherung", a temporary name) add this much.
+constexpr std::size_t kRoomBeside = 40;
 
 OVERLAPPED lockPlace()
 {
@@ -30,6 +32,38 @@ bool toWide(const std::string& utf8, std::wstring& wide)
         CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), int(utf8.size()), wide.data(), n);
     // A NUL would cut the name short at the system's edge.
     return wide.find(L'\0') == std::wstring::npos;
+}
+
+bool toSystemPath(const std::string& utf8, std::wstring& wide)
+{
+    if (!toWide(utf8, wide))
+        return false;
+    const bool absolute
+        = wide.size() >= 3 && wide[1] == L':' && (wide[2] == L'\\' || wide[2] == L'/');
+    if ((absolute && wide.size() + kRoomBeside < MAX_PATH) || wide.rfind(L"\\\\?\\", 0) == 0)
+        return true;
+    std::wstring full(wide.size() + MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD n = ::GetFullPathNameW(wide.c_str(), DWORD(full.size()), full.data(), nullptr);
+        if (n == 0)
+            return true; // the system's own error follows
+        if (n < full.size()) {
+            full.resize(n);
+            break;
+        }
+        full.resize(n);
+    }
+    if (full.size() + kRoomBeside < MAX_PATH)
+        return true;
+    // "\\?\" takes every character as it is: no "/" for "\".
+    for (wchar_t& c : full)
+        if (c == L'/')
+            c = L'\\';
+    if (full.rfind(L"\\\\", 0) == 0)
+        wide = L"\\\\?\\UNC\\" + full.substr(2);
+    else
+        wide = L"\\\\?\\" + full;
+    return true;
 }
 
 std::string toUtf8(const std::wstring& wide)

@@ -55,6 +55,18 @@ private:
 // no UTF-8, which names no file.
 bool toWide(const std::string& utf8, std::wstring& wide);
 std::string toUtf8(const std::wstring& wide);
+// A path for the system's file calls: toWide, and where the path is near
+// MAX_PATH or past it, made absolute with the "\\?\" prefix, which
+// lifts that limit (a name beside it, such as a temporary one, stays under
+// the prefix too).
+bool toSystemPath(const std::string& utf8, std::wstring& wide);
+
+// Whether a call failed because another program holds the file open
+// without sharing it, or holds a lock on it.
+inline bool inUse(DWORD error)
+{
+    return error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION;
+}
 
 // The lock by which one program at a time saves a file and nobody reads it
 // meanwhile. It lies far past any file's end, so programs that know nothing

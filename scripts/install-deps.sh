@@ -9,7 +9,7 @@ packages=(
   libgl-dev libx11-dev libxdamage-dev libxtst-dev
   fonts-crosextra-carlito fonts-urw-base35 fonts-liberation2 fontconfig
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth xdotool x11-utils x11-xserver-utils imagemagick python3
+  xvfb xauth xdotool x11-utils x11-xserver-utils imagemagick python3 tesseract-ocr tesseract-ocr-deu
   dbus dbus-x11 at-spi2-core python3-pyatspi
   desktop-file-utils appstream dpkg-dev file librsvg2-bin
   lintian devscripts man-db groff-base openbox i3-wm

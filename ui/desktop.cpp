@@ -1,5 +1,7 @@
 #include "ui/desktop.h"
 
+#include "runtime/device_name.h"
+#include "runtime/error.h"
 #include "runtime/file_exists.h"
 #include "ui/application.h"
 #include "ui/desktop_texts.h"
@@ -37,10 +39,19 @@ bool Desktop::runFileDialog(FileDialog& dialog)
         .defaultExt = dialog.defaultExt(),
         .folder = start.folder,
         .offeredName = start.offeredName });
+    if (outcome.failure == FileDialogOutcome::Failure::NameTooLong)
+        throw runtime::FileError(texts.dialogNameTooLong);
+    if (outcome.failure == FileDialogOutcome::Failure::DialogError)
+        throw runtime::FileError(
+            withArgument(texts.dialogFailed, std::to_string(outcome.errorCode)));
     const bool chosen = outcome.accepted && !outcome.chosen.empty();
     lastFolder_ = folderAfterDialog(chosen, outcome.chosen, outcome.leftIn, start.folder, working);
     if (!chosen)
         return false;
+    // Before anything looks at the name: a device's name may seem to exist.
+    if (hasDeviceNames())
+        if (const std::string device = runtime::windowsDeviceName(outcome.chosen); !device.empty())
+            runtime::refuseDeviceName(outcome.chosen, device);
     dialog.setFileName(chosenFileName(open, outcome.chosen, dialog.defaultExt(), fileExists));
     return true;
 }

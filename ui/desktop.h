@@ -47,6 +47,11 @@ struct FileDialogOutcome {
     // The folder the dialog was left in, OK or Cancel; empty where the
     // desktop cannot tell.
     std::string leftIn;
+    // Why the dialog could not run or hand back the name, where it failed
+    // rather than being cancelled.
+    enum class Failure { None, NameTooLong, DialogError };
+    Failure failure = Failure::None;
+    unsigned long errorCode = 0; // the desktop's own, for DialogError
 };
 
 // Where a desktop has no paths (a browser), the files its dialogs hand out:
@@ -75,7 +80,9 @@ public:
 
     // True with the dialog's fileName() set to the chosen name, completed by
     // chosenFileName; false when cancelled. It opens where fileDialogStart
-    // says, and the run remembers where it was left.
+    // says, and the run remembers where it was left. A name that names a
+    // device, and a dialog that failed, throw runtime::FileError saying so,
+    // leaving fileName() as it was.
     bool runFileDialog(FileDialog& dialog);
     // The question box; true only for Yes.
     bool confirm(const std::string& text);
@@ -87,6 +94,10 @@ public:
     virtual void quit() = 0;
     // Null on a desktop with paths.
     virtual FileBytes* fileBytes() { return nullptr; }
+    // Whether a name may name a device rather than a file (Windows' "CON",
+    // "COM1"), which a dialog then refuses before anything is read, written
+    // or asked.
+    virtual bool hasDeviceNames() const { return kNativePathStyle == PathStyle::Windows; }
 
     // The folder the next dialog opens in when nothing else says; empty
     // until a dialog of this run was left somewhere.

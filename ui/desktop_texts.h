@@ -22,6 +22,11 @@ struct DesktopTexts {
     // The file dialogs' window titles.
     std::string openTitle;
     std::string saveTitle;
+    // A file dialog that cannot hand back the name chosen, and one that
+    // failed otherwise ("%1" its error number); nothing has been read or
+    // written.
+    std::string dialogNameTooLong;
+    std::string dialogFailed;
     // A close button's caption where the layout gives none.
     std::string closeCaption;
     // What a screen reader says pressing a button does.

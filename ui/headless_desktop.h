@@ -31,6 +31,7 @@ public:
     void quit() override { ++quits; }
     // With bytesOnly, a desktop without paths: its files are memoryFiles.
     FileBytes* fileBytes() override { return bytesOnly ? &memoryFiles : nullptr; }
+    bool hasDeviceNames() const override { return deviceNames; }
 
     // A chosen file name, or nullopt for a cancelled dialog.
     std::deque<std::optional<std::string>> fileAnswers;
@@ -50,6 +51,9 @@ public:
     int quits = 0;
 
     bool bytesOnly = false;
+    // Names such as "CON.txt" are Windows' devices: by default as the
+    // system the tests run on has them.
+    bool deviceNames = kNativePathStyle == PathStyle::Windows;
     MemoryFiles memoryFiles;
 
 protected:

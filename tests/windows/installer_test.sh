@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # The installer under Wine: /S puts the program and its fonts into Program
 # Files, adds the Start-menu entry, which starts the program, and registers
-# the uninstaller; the uninstaller's /S takes all of that away again and
-# leaves a saved game.
+# the uninstaller with what the system's list of programs shows (Wine's own
+# `uninstaller --list` among them); the uninstaller's /S takes all of that
+# away again and leaves a saved game; an install over an older version
+# replaces it.
 # Usage: installer_test.sh SETUP.EXE PROGRAM.EXE FONTS-FOLDER
 set -euo pipefail
 setup=$1 program=$2 fonts=$3
@@ -27,7 +29,22 @@ install() {
   registered DisplayName Tovrandel || fail "not among the installed programs"
   registered UninstallString 'C:\Program Files\Tovrandel\uninstall.exe' || fail "no uninstaller registered"
   registered QuietUninstallString '\uninstall.exe" /S' || fail "no silent uninstall registered"
+  registered DisplayVersion 1. || fail "no version registered"
+  registered Publisher Tovrandel-Team || fail "no publisher registered"
+  registered DisplayIcon 'C:\Program Files\Tovrandel\tovrandel.exe' || fail "no icon registered"
+  registered InstallLocation 'C:\Program Files\Tovrandel' || fail "no install location registered"
+  registered URLInfoAbout 'https://' || fail "no home page registered"
+  registered NoModify 0x1 || fail "NoModify not registered"
+  registered NoRepair 0x1 || fail "NoRepair not registered"
+  # Some hundreds of KiB up to a few MiB: the program and its fonts.
+  size=$(wine reg query "$key" /v EstimatedSize 2>/dev/null | tr -d '\r' | awk '/EstimatedSize/ {print $3}')
+  [ -n "$size" ] && [ $((size)) -gt 500 ] && [ $((size)) -lt 100000 ] \
+    || fail "EstimatedSize is ${size:-missing}"
+  [ "$(listed)" = 1 ] || fail "Wine's list of programs shows Tovrandel $(listed) times"
 }
+
+# How often Wine's own list of installed programs names the game.
+listed() { wine uninstaller --list 2>/dev/null | tr -d '\r' | grep -c '|||Tovrandel$' || true; }
 
 # The uninstaller runs from a copy of itself and returns at once.
 uninstall() {
@@ -40,6 +57,7 @@ uninstall() {
   [ ! -e "$dir/tovrandel.exe" ] && [ ! -e "$dir/fonts" ] && [ ! -e "$dir/uninstall.exe" ] \
     || fail "installed files stayed: $(ls -R "$dir")"
   ! registered DisplayName Tovrandel || fail "still among the installed programs"
+  [ "$(listed)" = 0 ] || fail "still in Wine's list of programs"
 }
 
 # The Start-menu entry starts the installed program, which finds its fonts
@@ -72,4 +90,15 @@ uninstall
 cmp -s "$WINEPREFIX/saved-game" "$dir/spiel.txt" || fail "the saved game went with the program"
 [ "$(ls -A "$dir")" = spiel.txt ] || fail "more than the saved game stayed: $(ls -A "$dir")"
 rm -r "$dir"
-echo "installer: installs, starts, registers and uninstalls silently; a saved game stays"
+
+# Over an older version: its program and its entry are replaced, and one
+# uninstall takes it all away.
+install
+printf 'alt' >"$dir/tovrandel.exe"
+wine reg add "$key" /v DisplayVersion /d 0.9.0 /f >/dev/null 2>&1
+install
+registered DisplayVersion 0.9.0 && fail "the older version's entry stayed"
+uninstall
+[ ! -e "$dir" ] || fail "the program's folder stayed after the upgrade: $(ls -A "$dir")"
+echo "installer: installs, starts, registers and uninstalls silently; a saved game stays;" \
+  "an older version is replaced"

@@ -38,6 +38,26 @@ public:
         if (code == BN_CLICKED)
             form_.click(control_, hwnd_, keyboardDepth > 0);
     }
+    // Wine's buttons draw their focus frame whatever the state of the focus
+    // cues: while they are hidden, the native button is not told it has the
+    // focus, and is told once they show.
+    bool handle(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) override
+    {
+        if (msg == WM_SETFOCUS && !form_.focusCuesShown()) {
+            focusWithheld_ = true;
+            result = 0;
+            return true;
+        }
+        if (msg == WM_KILLFOCUS)
+            focusWithheld_ = false;
+        return WindowPeer::handle(msg, wParam, lParam, result);
+    }
+    void cuesNowShown() override
+    {
+        if (focusWithheld_ && GetFocus() == hwnd_)
+            original(WM_SETFOCUS, 0, 0);
+        focusWithheld_ = false;
+    }
     void syncFont() override
     {
         WindowPeer::syncFont();
@@ -61,6 +81,7 @@ protected:
         glyph_ = made;
     }
     HBITMAP glyph_ = nullptr;
+    bool focusWithheld_ = false;
 };
 
 // A tool button: its glyph, a tooltip, and no focus of its own, so that it

@@ -126,7 +126,7 @@ public:
     void paintOver(HDC dc, const RECT& area) override
     {
         ui::CellGrid* grid = control_.cellGrid();
-        if (!grid || grid->count() == 0 || !focused_)
+        if (!grid || grid->count() == 0 || !focused_ || !form_.focusCuesShown())
             return;
         const ui::Control& cell = grid->cell(grid->cursor());
         const RECT bounds = pixelRect(cell);

@@ -1,6 +1,7 @@
 #include "ui/edit.h"
 #include "ui/memo.h"
 #include "ui/win32/peer_kinds.h"
+#include "ui/win32/style.h"
 #include "ui/win32/text.h"
 
 #include <memory>
@@ -56,10 +57,68 @@ public:
         // The text right inside the frame, as on Linux; a new font brings
         // margins of its own.
         SendMessageW(hwnd_, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELPARAM(0, 0));
+        // The line centred from top to bottom, as on Linux: the client area
+        // is the line's height, the rest frame.
+        SetWindowPos(hwnd_, nullptr, 0, 0, 0, 0,
+            SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
-    bool handle(UINT msg, WPARAM, LPARAM, LRESULT& result) override
+    bool handle(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) override
     {
-        return refusedWhileUnreachable(control_, msg, result);
+        switch (msg) {
+        case WM_NCCALCSIZE:
+            result = original(msg, wParam, lParam);
+            if (wParam)
+                centreLine(reinterpret_cast<NCCALCSIZE_PARAMS*>(lParam)->rgrc[0]);
+            return true;
+        case WM_NCPAINT:
+            result = original(msg, wParam, lParam);
+            paintAroundLine();
+            return true;
+        default:
+            return refusedWhileUnreachable(control_, msg, result);
+        }
+    }
+
+private:
+    int lineHeight() const
+    {
+        HDC dc = GetDC(hwnd_);
+        HGDIOBJ old
+            = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(hwnd_, WM_GETFONT, 0, 0)));
+        TEXTMETRICW metrics {};
+        GetTextMetricsW(dc, &metrics);
+        SelectObject(dc, old);
+        ReleaseDC(hwnd_, dc);
+        return int(metrics.tmHeight);
+    }
+    void centreLine(RECT& client)
+    {
+        const int spare = int(client.bottom - client.top) - lineHeight();
+        if (spare <= 1)
+            return;
+        client.top += spare / 2;
+        client.bottom -= spare - spare / 2;
+    }
+    // The bands above and below the line, inside the frame, in the field's
+    // own background.
+    void paintAroundLine()
+    {
+        RECT window, client;
+        GetWindowRect(hwnd_, &window);
+        GetClientRect(hwnd_, &client);
+        MapWindowPoints(hwnd_, nullptr, reinterpret_cast<POINT*>(&client), 2);
+        OffsetRect(&client, -window.left, -window.top);
+        const int edge = GetSystemMetrics(SM_CXEDGE);
+        const int width = window.right - window.left, height = window.bottom - window.top;
+        HDC dc = GetWindowDC(hwnd_);
+        HBRUSH brush = brushFor(control_.color());
+        const RECT above { edge, edge, width - edge, client.top };
+        const RECT below { edge, client.bottom, width - edge, height - edge };
+        if (above.bottom > above.top)
+            FillRect(dc, &above, brush);
+        if (below.bottom > below.top)
+            FillRect(dc, &below, brush);
+        ReleaseDC(hwnd_, dc);
     }
 };
 

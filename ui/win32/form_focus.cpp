@@ -98,6 +98,9 @@ void FormPeer::setFocusCues(bool shown)
     for (const auto& [window, peer] : peersByWindow)
         if (&peer->form() == this)
             SendMessageW(window, WM_UPDATEUISTATE, state, 0);
+    if (shown)
+        if (WindowPeer* focused = win32::peerOf(GetFocus()))
+            focused->cuesNowShown();
 }
 
 std::vector<WindowPeer*> FormPeer::focusStops() const
@@ -150,23 +153,21 @@ bool FormPeer::preTranslate(const MSG& msg)
     const ui::KeyPress key = keyPressOf(msg.wParam, msg.lParam);
     WindowPeer* focusedPeer = win32::peerOf(GetFocus());
     ui::Control* focused = focusedPeer && focusedPeer != this ? &focusedPeer->control() : nullptr;
-    // Space presses what has the focus, so it shows where that is.
-    if (key.key == ui::Key::Space && focused)
-        showFocusCues();
+    // Any key, the very first one too (Alt for the menu, an arrow on the
+    // grid, a key the native control takes), shows the focus and the access
+    // keys, as the desktop does.
+    showFocusCues();
     const ui::KeyAction action = ui::keyAction(form_, focused, key);
     using Kind = ui::KeyAction::Kind;
     switch (action.kind) {
     case Kind::None:
         return false;
     case Kind::Swallow:
-        showFocusCues();
         return true;
     case Kind::Focus:
-        showFocusCues();
         focusTo(action.control);
         return true;
     case Kind::Press:
-        showFocusCues();
         if (WindowPeer* p = peerOf(*action.control)) {
             ++keyboardDepth;
             click(*action.control, p->hwnd(), true);

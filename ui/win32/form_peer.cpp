@@ -207,6 +207,18 @@ bool FormPeer::handle(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result)
             return true;
         }
         break;
+    case WM_UPDATEUISTATE:
+        // The desktop's own word on the cues, as after Alt or a key that a
+        // dialog's keyboard handling took; DefWindowProc passes it on.
+        if (HIWORD(wParam) & UISF_HIDEFOCUS) {
+            if (LOWORD(wParam) == UIS_CLEAR && !focusCuesShown_) {
+                focusCuesShown_ = true;
+                if (WindowPeer* focused = win32::peerOf(GetFocus()))
+                    focused->cuesNowShown();
+            } else if (LOWORD(wParam) == UIS_SET)
+                focusCuesShown_ = false;
+        }
+        break;
     case WM_SIZE:
         followClientArea();
         break;

@@ -35,6 +35,9 @@ public:
     ui::Zoom zoom() const { return zoom_; }
     HWND tooltips() const { return tooltips_; }
     FormAccessibility* accessibility() const { return accessibility_.get(); }
+    // Whether focus frames show: from the first key on, until the desktop
+    // says otherwise (WM_UPDATEUISTATE); not after a start by mouse.
+    bool focusCuesShown() const { return focusCuesShown_; }
 
     void create(HWND parent) override;
     bool holdsChildren() const override { return true; }

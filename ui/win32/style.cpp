@@ -4,6 +4,7 @@
 #include "ui/font_stand_ins.h"
 #include "ui/win32/text.h"
 
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <tuple>
@@ -149,6 +150,175 @@ std::wstring familyOf(const std::string& name)
     return family;
 }
 
+namespace {
+
+int CALLBACK noteWeight(const LOGFONTW* font, const TEXTMETRICW*, DWORD, LPARAM weights)
+{
+    reinterpret_cast<std::vector<LONG>*>(weights)->push_back(font->lfWeight);
+    return 1;
+}
+
+// The weight that asks a family for its own bold face: the heaviest of its
+// faces where it has several (URW Bookman's Demi, which Wine takes as 400
+// and Windows as 600, while 700 would get its Light made bold), else 700,
+// which a one-weight family makes bold itself.
+LONG boldWeight(const std::wstring& family)
+{
+    static std::map<std::wstring, LONG> chosen;
+    if (auto it = chosen.find(family); it != chosen.end())
+        return it->second;
+    LOGFONTW query {};
+    query.lfCharSet = DEFAULT_CHARSET;
+    lstrcpynW(query.lfFaceName, family.c_str(), LF_FACESIZE);
+    std::vector<LONG> weights;
+    HDC dc = GetDC(nullptr);
+    EnumFontFamiliesExW(dc, &query, noteWeight, reinterpret_cast<LPARAM>(&weights), 0);
+    ReleaseDC(nullptr, dc);
+    LONG weight = FW_BOLD;
+    if (!weights.empty()) {
+        const auto [lightest, heaviest] = std::minmax_element(weights.begin(), weights.end());
+        if (*heaviest > *lightest)
+            weight = *heaviest;
+    }
+    chosen.emplace(family, weight);
+    return weight;
+}
+
+HFONT makeFont(const std::wstring& family, int height, bool bold, bool italic, BYTE quality)
+{
+    LOGFONTW lf {};
+    // Negative: the character height, not the cell's.
+    lf.lfHeight = -height;
+    lf.lfWeight = bold ? boldWeight(family) : FW_NORMAL;
+    lf.lfItalic = italic;
+    lf.lfCharSet = DEFAULT_CHARSET;
+    lf.lfOutPrecision = OUT_TT_PRECIS;
+    lf.lfQuality = quality;
+    lstrcpynW(lf.lfFaceName, family.c_str(), LF_FACESIZE);
+    return CreateFontIndirectW(&lf);
+}
+
+// How dark a sample line comes out in a font, black on white: the sum of
+// every pixel's darkness, 0 to 255 each, over its three colours.
+long long darkness(HFONT font)
+{
+    constexpr int kWidth = 256, kHeight = 64;
+    HDC screen = GetDC(nullptr);
+    HDC dc = CreateCompatibleDC(screen);
+    ReleaseDC(nullptr, screen);
+    std::uint32_t* bits = nullptr;
+    HBITMAP bitmap = makeBitmap(dc, kWidth, kHeight, &bits);
+    HGDIOBJ oldBitmap = SelectObject(dc, bitmap);
+    HGDIOBJ oldFont = SelectObject(dc, font);
+    RECT all { 0, 0, kWidth, kHeight };
+    FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    SetTextColor(dc, RGB(0, 0, 0));
+    SetBkMode(dc, TRANSPARENT);
+    static const wchar_t kSample[] = L"Versuche insgesamt: 2025";
+    TextOutW(dc, 2, 2, kSample, int(std::size(kSample) - 1));
+    GdiFlush();
+    long long sum = 0;
+    for (int i = 0; i < kWidth * kHeight; ++i) {
+        const std::uint32_t p = bits[i];
+        sum += 3 * 255 - int(p & 0xFF) - int((p >> 8) & 0xFF) - int((p >> 16) & 0xFF);
+    }
+    SelectObject(dc, oldFont);
+    SelectObject(dc, oldBitmap);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+    return sum;
+}
+
+} // namespace
+
+BYTE smallTextQuality(const std::wstring& family, int height, bool bold, bool italic)
+{
+    constexpr int kMeasuredUpTo = 16;
+    using Key = std::tuple<std::wstring, int, bool, bool>;
+    static std::map<Key, BYTE> chosen;
+    // Large text keeps its strokes whatever the smoothing.
+    if (height >= kMeasuredUpTo)
+        return ANTIALIASED_QUALITY;
+    const Key key { family, height, bold, italic };
+    if (auto it = chosen.find(key); it != chosen.end())
+        return it->second;
+    const auto measure = [&](BYTE quality) {
+        HFONT f = makeFont(family, height, bold, italic, quality);
+        const long long d = darkness(f);
+        DeleteObject(f);
+        return d;
+    };
+    // Whole pixels are the darkest a line can be; smoothing that keeps at
+    // least three quarters of that reads as well and looks better.
+    const long long whole = measure(NONANTIALIASED_QUALITY);
+    BYTE quality = ANTIALIASED_QUALITY;
+    if (4 * measure(ANTIALIASED_QUALITY) < 3 * whole)
+        quality = 4 * measure(CLEARTYPE_QUALITY) < 3 * whole ? NONANTIALIASED_QUALITY
+                                                             : CLEARTYPE_QUALITY;
+    chosen.emplace(key, quality);
+    return quality;
+}
+
+ui::TextInk textInk(const ui::Font& font, std::wstring_view text)
+{
+    using Key = std::tuple<std::string, int, bool, bool, std::wstring>;
+    static std::map<Key, ui::TextInk> measured;
+    const Key key { font.name, font.height, font.bold, font.italic, std::wstring(text) };
+    if (auto it = measured.find(key); it != measured.end())
+        return it->second;
+    ui::TextInk ink;
+    if (text.empty())
+        return ink;
+    HDC screen = GetDC(nullptr);
+    HDC dc = CreateCompatibleDC(screen);
+    ReleaseDC(nullptr, screen);
+    HGDIOBJ oldFont = SelectObject(dc, fontFor(font));
+    SIZE extent {};
+    GetTextExtentPoint32W(dc, text.data(), int(text.size()), &extent);
+    // Drawn black on white with room for overhangs on every side, and the
+    // inked pixels counted: the glyphs as they are drawn, not their advances.
+    const int pad = std::max<int>(4, extent.cy / 4);
+    const int width = extent.cx + 2 * pad;
+    const int height = extent.cy + 2 * pad;
+    std::uint32_t* bits = nullptr;
+    HBITMAP bitmap = makeBitmap(dc, width, height, &bits);
+    HGDIOBJ oldBitmap = SelectObject(dc, bitmap);
+    RECT all { 0, 0, width, height };
+    FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    SetTextColor(dc, RGB(0, 0, 0));
+    SetBkMode(dc, TRANSPARENT);
+    TextOutW(dc, pad, pad, text.data(), int(text.size()));
+    GdiFlush();
+    ink = { width, height, -1, -1 };
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            if ((bits[y * width + x] & 0xFFFFFF) != 0xFFFFFF) {
+                ink.left = std::min(ink.left, x - pad);
+                ink.right = std::max(ink.right, x - pad);
+                ink.top = std::min(ink.top, y - pad);
+                ink.bottom = std::max(ink.bottom, y - pad);
+            }
+    if (ink.right < 0 && ink.left > 0)
+        ink = {};
+    SelectObject(dc, oldBitmap);
+    SelectObject(dc, oldFont);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+    measured.emplace(key, ink);
+    return ink;
+}
+
+SIZE textExtent(const ui::Font& font, std::wstring_view text)
+{
+    SIZE extent {};
+    HDC dc = GetDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, fontFor(font));
+    GetTextExtentPoint32W(dc, text.data(), int(text.size()), &extent);
+    SelectObject(dc, old);
+    ReleaseDC(nullptr, dc);
+    return extent;
+}
+
 HFONT fontFor(const ui::Font& font)
 {
     using Key = std::tuple<std::string, int, bool, bool>;
@@ -156,16 +326,9 @@ HFONT fontFor(const ui::Font& font)
     const Key key { font.name, font.height, font.bold, font.italic };
     if (auto it = fonts.find(key); it != fonts.end())
         return it->second;
-    LOGFONTW lf {};
-    // Negative: the character height, not the cell's.
-    lf.lfHeight = -font.height;
-    lf.lfWeight = font.bold ? FW_BOLD : FW_NORMAL;
-    lf.lfItalic = font.italic;
-    lf.lfCharSet = DEFAULT_CHARSET;
-    lf.lfOutPrecision = OUT_TT_PRECIS;
-    lf.lfQuality = ANTIALIASED_QUALITY;
-    lstrcpynW(lf.lfFaceName, familyOf(font.name).c_str(), LF_FACESIZE);
-    HFONT made = CreateFontIndirectW(&lf);
+    const std::wstring family = familyOf(font.name);
+    HFONT made = makeFont(family, font.height, font.bold, font.italic,
+        smallTextQuality(family, font.height, font.bold, font.italic));
     fonts.emplace(key, made);
     return made;
 }

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "ui/caption_fit.h"
 #include "ui/color.h"
 #include "ui/font.h"
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <windows.h>
 
 namespace ui::win32 {
@@ -28,8 +30,21 @@ void loadPrivateFonts(const std::wstring& folder);
 // The face GDI is asked for: the layout's own where installed, otherwise its
 // metric-compatible stand-in.
 std::wstring familyOf(const std::string& name);
-// The font at a pixel height (the character height), kept for the run.
+// The font at a pixel height (the character height), kept for the run; its
+// quality (grey smoothing, ClearType or none) the one that keeps that size
+// darkest, by measurement (smallTextQuality).
 HFONT fontFor(const ui::Font& font);
+// The smoothing that reads best at a pixel height: grey antialiasing, unless
+// the strokes it gives are markedly fainter than whole pixels' (as small
+// sizes are under some renderers), then ClearType where it keeps them dark,
+// else none.
+BYTE smallTextQuality(const std::wstring& family, int height, bool bold, bool italic);
+// The pixels one line of text inks in that font, GDI's own measure: its
+// extent (GetTextExtentPoint32) and, past it, the overhang of italics.
+ui::TextInk textInk(const ui::Font& font, std::wstring_view text);
+// The line's advance and height in that font, which hold its ink but for
+// overhangs: cheaper than textInk, which draws it.
+SIZE textExtent(const ui::Font& font, std::wstring_view text);
 
 // A window's resolution in dots per inch, 96 where Windows cannot tell.
 UINT resolutionOf(HWND hwnd);

@@ -222,6 +222,11 @@ bool WindowPeer::common(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result)
     case WM_SETFOCUS:
         form_.noteFocus(*this);
         break;
+    case WM_QUERYUISTATE:
+        // The form keeps the state itself: not every desktop keeps it for
+        // each window (Wine answers that nothing is hidden).
+        result = form_.focusCuesShown() ? 0 : UISF_HIDEFOCUS | UISF_HIDEACCEL;
+        return true;
     case kFlushRepaints:
         flushRepaints();
         result = 0;

@@ -100,6 +100,8 @@ public:
     // answered with `result`.
     bool common(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result);
     virtual bool handle(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result);
+    // The form's focus cues have just been shown, with this window focused.
+    virtual void cuesNowShown() { }
     // A notification of its own window (BN_CLICKED, ...).
     virtual void command(WORD /*code*/) { }
     // Text and background for WM_CTLCOLOR*.

@@ -111,11 +111,15 @@ std::string describe(HWND w, int depth)
         static_cast<unsigned long>(GetWindowLongPtrW(w, GWL_EXSTYLE)));
     char origin_s[64];
     std::snprintf(origin_s, sizeof origin_s, "[%ld,%ld]", origin.x, origin.y);
+    // Whether the window hides its focus frame (1) and access keys (2).
+    DWORD_PTR uiState = 0;
+    SendMessageTimeoutW(w, WM_QUERYUISTATE, 0, 0, SMTO_ABORTIFHUNG, 1000, &uiState);
     return std::string("{") + ids + ",\"class\":" + quoted(className(w))
         + ",\"text\":" + quoted(windowText(w)) + ",\"screen\":" + rectJson(screen) + ",\"rect\":"
         + rectJson(inParent) + ",\"client\":" + rectJson(client) + ",\"client_origin\":" + origin_s
         + ",\"visible\":" + (IsWindowVisible(w) ? "true" : "false")
-        + ",\"enabled\":" + (IsWindowEnabled(w) ? "true" : "false") + "}";
+        + ",\"enabled\":" + (IsWindowEnabled(w) ? "true" : "false")
+        + ",\"ui_state\":" + std::to_string(uiState) + "}";
 }
 
 // Children in Z order below each parent, depth first, so that a test sees

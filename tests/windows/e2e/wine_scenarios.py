@@ -11,6 +11,7 @@ saved games passed between the two programs."""
 
 import os
 import stat
+import subprocess
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -18,6 +19,7 @@ sys.path.insert(0, HERE)
 sys.dont_write_bytecode = True
 
 import wine_e2e  # noqa: E402  (puts tests/e2e on the path)
+import text_check  # noqa: E402
 import scenarios as linux  # noqa: E402
 import tovrandel_e2e as e2e  # noqa: E402
 from tovrandel_e2e import (  # noqa: E402
@@ -246,6 +248,58 @@ def window_layout(program, work, shots, linux_program):
             log(f'the tooltip "{tip}" is shown')
             g.park_pointer()
         g.close()
+
+
+# --- (1b) the texts at small sizes ----------------------------------------------
+
+TEXT_SIZES = (15, 14, 13, 12)
+
+
+def texts_readable(program, work, shots, linux_program):
+    """The counters' captions at 15, 14, 13 and 12 pixels per cell, read back
+    by OCR: whole wherever the Linux program's read whole at the same size,
+    and never fewer of them; their ink at 12 about as dark as at 15; the
+    title's strokes as thick as on Linux."""
+    text_check.need_tesseract()
+    expected = [t for t, _ in text_check.COUNTER_CAPTIONS]
+    with WineServer(work) as xs, WineGame(xs, program, work, shots) as g:
+        windows = text_check.shots_at(g, TEXT_SIZES)
+        read = text_check.read_captions(windows)
+        dark = {c: text_check.captions_darkness(windows[c], c) for c in (15, 12)}
+        title = text_check.stroke_weight(windows[15], text_check.title(15))
+        g.close()
+    log(f"the captions' darkness at 15 and 12: {dark[15]:.0f}, {dark[12]:.0f};"
+        f" the title's strokes {title:.2f} pixels")
+    for cell in TEXT_SIZES:
+        if cell >= 14:
+            expect(read[cell] == expected, f"every caption whole at {cell} pixels per cell",
+                   expected, read[cell])
+    expect(dark[12] >= 0.75 * dark[15], "the captions at 12 about as dark as at 15",
+           f">= {0.75 * dark[15]:.0f}", f"{dark[12]:.0f}")
+    if not (linux_program and os.access(linux_program, os.X_OK)):
+        log(f"no Linux program at {linux_program!r}: nothing to compare with")
+        return
+    sub = os.path.join(work, "linux")
+    with e2e.XServer(sub) as xs, e2e.Game(xs, linux_program, sub, shots) as g:
+        theirs = text_check.read_captions(text_check.shots_at(g, TEXT_SIZES))
+        g.close()
+    sub15 = os.path.join(work, "linux15")
+    with e2e.XServer(sub15) as xs, e2e.Game(xs, linux_program, sub15, shots) as g:
+        g.park_pointer()
+        linux_title = text_check.stroke_weight(
+            g.wait_shot("the Linux window", lambda s: True, settled=True), text_check.title(15))
+        g.close()
+    log(f"the Linux title's strokes {linux_title:.2f} pixels")
+    for cell in TEXT_SIZES:
+        for want, mine, linux_reads in zip(expected, read[cell], theirs[cell]):
+            if linux_reads == want:
+                expect(mine == want, f"\"{want}\" whole at {cell}, as on Linux", want, mine)
+        ours = sum(m == w for m, w in zip(read[cell], expected))
+        linux_whole = sum(t == w for t, w in zip(theirs[cell], expected))
+        expect(ours >= linux_whole, f"at {cell} as many captions whole as on Linux",
+               f">= {linux_whole}", ours)
+    expect(0.8 <= title / linux_title <= 1.25, "the title's strokes as thick as on Linux",
+           f"{linux_title:.2f} pixels, within 20 %", f"{title:.2f}")
 
 
 # --- (2) the board's colours ----------------------------------------------------
@@ -488,6 +542,159 @@ def read_only(program, work, shots, linux_program):
         g.close()
 
 
+# --- (6b) names Windows cannot take as they are --------------------------------------
+
+
+def long_folder(work, length):
+    """A folder below work whose Windows path with "\\spiel.txt" is at least
+    length characters long, in components of 60 letters."""
+    folder = work
+    while len(windows_path(os.path.join(folder, "spiel.txt"))) < length:
+        folder = os.path.join(folder, "langer-ordnername-" + "x" * 42)
+    os.makedirs(folder)
+    return folder
+
+
+def error_text_box(g, message):
+    def probe():
+        for box, children in g.boxes():
+            if any(c["text"] == message for c in children):
+                return box
+        return None
+
+    return wait_until(f'the error box "{message}"', probe)
+
+
+def close_error_box(g, what, exclude=()):
+    err = next(w for w in g.dialogs() if w.id not in exclude)
+    g.focus(err)
+    g.keys("Return")
+    g.wait_gone(what, err.id)
+
+
+def long_path(program, work, shots, linux_program):
+    """A path of 300 characters typed into "Speichern unter..." and into
+    "Öffnen...": saved and opened again; one of the same length whose last
+    name is longer than a file system takes is refused with a message naming
+    it, and the game stays."""
+    path = os.path.join(long_folder(work, 300), "spiel.txt")
+    log(f"a path of {len(windows_path(path))} characters")
+    with WineServer(work) as xs, WineGame(xs, program, work, shots) as g:
+        g.click_rect(BUTTON1)
+        g.wait_shot("the game started", labels_are(set()))
+        g.shoot([1012])
+        g.park_pointer()
+        save_file(g, linux.save_as_by_keys, path, "Speichern unter... with 300 characters")
+        data = wait_file(path, "the game saved under the long path")
+        expect(SavedGame.parse(data, path).counters[2] == "1", "the saved game holds the shot",
+               "1", SavedGame.parse(data, path).counters[2])
+        g.click_rect(BUTTON2)
+        g.wait_shot("the reset", labels_are({"Label4"}))
+        open_file(g, linux.open_by_keys, path)
+        g.wait_shot("the game opened again from the long path",
+                    lambda s: s.at(cell_centre(1012)) in (CL_GREEN, CL_MAROON)
+                    or f"{cell_name(1012)} shows {rgb(s.at(cell_centre(1012)))}")
+        # "Speichern" goes to the opened long name.
+        os.remove(path)
+        linux.save_by_keys(g)
+        expect(wait_file(path, "\"Speichern\" to the opened long name") == data,
+               "the game saved again to the long name", "the same bytes", "other bytes")
+        # A last name of 300 letters: no file system takes it.
+        g.park_pointer()
+        before = g.screenshot()
+        too_long = os.path.join(work, "s" * 296 + ".txt")
+        linux.save_as_by_keys(g)
+        dlg = g.file_dialog(too_long, "Speichern unter... with a name of 300 letters")
+        error_text_box(g, f"Datei {windows_path(too_long)} kann nicht erstellt werden.")
+        close_error_box(g, "the error box to close", exclude=(dlg.id,))
+        g.park_pointer()
+        after = g.screenshot()
+        diff = first_difference(after, before, e2e.BOARD_RECT)
+        expect(diff is None, "the game as it was", "the same board", diff, after)
+        expect(os.path.exists(path) and open(path, "rb").read() == data,
+               "the remembered file untouched", "the same bytes", "other bytes")
+        g.close()
+
+
+def device_names(program, work, shots, linux_program):
+    """"CON.txt", "nul" and "com1.txt." are Windows' devices: refused with a
+    message that says so before any question, in "Speichern unter..." and
+    in "Öffnen...", and the game stays as it was."""
+    with WineServer(work) as xs, WineGame(xs, program, work, shots) as g:
+        g.click_rect(BUTTON1)
+        g.wait_shot("the game started", labels_are(set()))
+        g.shoot([1012])
+        g.park_pointer()
+        before = g.screenshot()
+        for typed, shown, device, how in (
+                ("CON.txt", "CON.txt", "CON", linux.save_as_by_keys),
+                ("nul", "nul.txt", "NUL", linux.save_as_by_keys),
+                ("com1.txt.", "com1.txt.", "COM1", linux.open_by_keys),
+                ("nul", "nul.txt", "NUL", linux.open_by_keys)):
+            how(g)
+            dlg = g.file_dialog(windows_path(os.path.join(work, typed)), f"the dialog for {typed}")
+            name = windows_path(os.path.join(work, shown))
+            error_text_box(g, f"Datei {name} kann nicht verwendet werden: {device} ist unter"
+                           " Windows der Name eines Geräts, nicht einer Datei, auch mit einer"
+                           " Endung. Bitte einen anderen Namen wählen.")
+            expect(not any(b["text"] == "Bestätigung" for b, _ in g.boxes()),
+                   f"{typed}: no overwrite question", "no question", "a question")
+            close_error_box(g, f"the error box of {typed} to close", exclude=(dlg.id,))
+            g.park_pointer()
+            diff = first_difference(g.screenshot(), before, e2e.BOARD_RECT)
+            expect(diff is None, f"{typed}: the game as it was", "the same board", diff)
+        made = [n for n in os.listdir(work)
+                if n.lower() in ("con.txt", "nul", "nul.txt", "com1.txt", "com1.txt.")]
+        expect(not made, "no file of those names made", "none", made)
+        g.close()
+
+
+def file_in_use(program, work, shots, linux_program):
+    """A saved game that another program holds open without sharing it:
+    "Speichern" and "Öffnen..." say the file is in use, the file stays as it
+    was and so does the game; once it is let go, "Speichern" writes it."""
+    path = os.path.join(work, "offen.txt")
+    holder = os.path.join(os.path.dirname(WineGame.probe_program), "hold_file.exe")
+    with WineServer(work) as xs, WineGame(xs, program, work, shots) as g:
+        g.click_rect(BUTTON1)
+        g.wait_shot("the game started", labels_are(set()))
+        save_file(g, linux.save_as_by_keys, path, "Speichern unter...")
+        old = wait_file(path, "the game saved")
+        g.shoot([1012])
+        g.park_pointer()
+        before = g.wait_shot("the shot", lambda s: s.at(cell_centre(1012)) in (CL_GREEN, CL_MAROON)
+                             or "cell 1012 unshot")
+        hold = subprocess.Popen(["wine", holder, windows_path(path)], env=xs.env,
+                                stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                                stderr=subprocess.DEVNULL)
+        try:
+            expect(hold.stdout.readline().strip() == b"held", "the helper holds the file",
+                   "held", "nothing")
+            name = windows_path(path)
+            linux.save_by_keys(g)
+            error_text_box(g, f"Datei {name} wird von einem anderen Programm verwendet und kann"
+                           " nicht gespeichert werden; sie bleibt unverändert.")
+            close_error_box(g, "the error box of the save to close")
+            open_file(g, linux.open_by_keys, path)
+            error_text_box(g, f"Datei {name} wird von einem anderen Programm verwendet und kann"
+                           " nicht geöffnet werden.")
+            close_error_box(g, "the error box of the open to close")
+            g.park_pointer()
+            diff = first_difference(g.screenshot(), before, e2e.BOARD_RECT)
+            expect(diff is None, "the game as it was", "the same board", diff)
+        finally:
+            open(path + ".release", "w").close()
+            hold.wait(timeout=30)
+        os.remove(path + ".release")
+        expect(open(path, "rb").read() == old, "the file as it was", "the old bytes",
+               "other bytes")
+        beside = [n for n in os.listdir(work) if n.startswith("offen.txt.")]
+        expect(not beside, "nothing made beside it", "nothing", beside)
+        linux.save_by_keys(g)
+        wait_file(path, "\"Speichern\" once the file is let go", old)
+        g.close()
+
+
 # --- (7) saved games between the Linux and the Windows program -----------------------
 
 
@@ -591,6 +798,40 @@ def mouse_start_focus(program, work, shots, linux_program):
         g.close()
 
 
+def differing(a, b, rect, inset=2):
+    """How many pixels differ between two screenshots inside rect, kept
+    inset pixels off its edges (the button's own frame)."""
+    x, y, w, h = rect
+    inner = (x + inset, y + inset, w - 2 * inset, h - 2 * inset)
+    ra, rb = a.region(inner), b.region(inner)
+    return sum(1 for i in range(0, len(ra), 3) if ra[i:i + 3] != rb[i:i + 3])
+
+
+def focus_cues(program, work, shots, linux_program):
+    """At start-up "Spiel starten" has the focus but shows no focus frame, as
+    nothing has used the keyboard yet; the very first key, a Tab, moves the
+    focus to "Spiel zurücksetzen" and shows its frame at once."""
+    with WineServer(work) as xs, WineGame(xs, program, work, shots) as g:
+        g.park_pointer()
+        start = g.wait_shot("the window at start-up", labels_are({"Label4"}), settled=True)
+        g.expect_focus("the focus at start-up", "Spiel starten")
+        g.window_keys("Tab")
+        g.expect_focus("the first Tab", "Spiel zurücksetzen")
+        g.park_pointer()
+
+        def framed(shot):
+            n = differing(start, shot, BUTTON2)
+            return n >= 100 or f"{n} pixels of \"Spiel zurücksetzen\" changed"
+
+        after = g.wait_shot("the focus frame on \"Spiel zurücksetzen\" after the first Tab",
+                            framed)
+        # Had "Spiel starten" shown a frame at start-up, it would have lost it.
+        n = differing(start, after, BUTTON1)
+        expect(n == 0, "no focus frame on \"Spiel starten\" before the first key",
+               "no pixel changed", f"{n} pixels", after)
+        g.close()
+
+
 def return_key(program, work, shots, linux_program):
     """Return and the keypad's Enter press the focused button, and shoot on
     the board."""
@@ -617,6 +858,7 @@ def return_key(program, work, shots, linux_program):
 SCENARIOS = {
     "window_layout": window_layout,
     "board_colours": board_colours,
+    "texts_readable": texts_readable,
     "whole_game_mouse": run_linux(linux.whole_game),
     "whole_game_own_fleet": whole_game_own_fleet,
     "keyboard_whole_game": run_linux(linux.keyboard_whole_game),
@@ -624,6 +866,7 @@ SCENARIOS = {
     "mouse_start_focus": mouse_start_focus,
     "tab_cycle": run_linux(linux.tab_cycle),
     "return_key": return_key,
+    "focus_cues": focus_cues,
     "save_reset_open": run_linux(linux.save_reset_open),
     "overwrite_no": run_linux(linux.overwrite_no),
     "refused_file": run_linux(linux.refused_file),
@@ -639,6 +882,9 @@ SCENARIOS = {
     "umlaut_name": umlaut_name,
     "typed_without_extension": typed_without_extension,
     "read_only": read_only,
+    "long_path": long_path,
+    "device_names": device_names,
+    "file_in_use": file_in_use,
     "linux_to_windows": linux_to_windows,
     "windows_to_linux": windows_to_linux,
 }

@@ -1,5 +1,6 @@
 // The file commands on Windows' own file calls: names of any letters, a file
-// marked read-only, and a file another program is saving.
+// marked read-only, a file another program is saving or holds open without
+// sharing, and paths past MAX_PATH.
 
 #include "app/module_state.h"
 #include "runtime/cp1252.h"
@@ -133,6 +134,67 @@ TEST_F(SaveGameCommandsWin32Test, WhileAnotherProgramSavesTheFileTheGameWaitsAnd
             "Datei " + path + " wird gerade gespeichert und kann nicht geöffnet werden." }));
     EXPECT_EQ(bytesOf(path), before);
     EXPECT_EQ(captureState(*form), state);
+}
+
+TEST_F(SaveGameCommandsWin32Test, AFileHeldOpenWithoutSharingIsLeftAndSaidToBeInUse)
+{
+    const std::string path = file("offen.txt");
+    click(*form->Speichernunter1, path);
+    const std::string before = bytesOf(path);
+    ASSERT_TRUE(press(1001));
+    const GameState state = captureState(*form);
+    // As some editors hold a file: nobody else may read, write or rename it.
+    Handle other(::CreateFileW(wide(path).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    ASSERT_TRUE(other.valid());
+
+    ui::sendClick(*form->Speichern1);
+    desktop.confirmAnswers.push_back(true);
+    click(*form->Speichernunter1, path);
+    click(*form->ffnen1, path);
+    const std::string saving = "Datei " + path
+        + " wird von einem anderen Programm verwendet und kann nicht gespeichert werden; sie"
+          " bleibt unverändert.";
+    EXPECT_EQ(desktop.errors,
+        (std::vector<std::string> { saving, saving,
+            "Datei " + path
+                + " wird von einem anderen Programm verwendet und kann nicht geöffnet werden." }));
+    EXPECT_EQ(captureState(*form), state);
+    EXPECT_EQ(CurrentFileName, path);
+    EXPECT_EQ(dir.contents().size(), 1u); // nothing made beside it
+    other.close();
+    EXPECT_EQ(bytesOf(path), before);
+}
+
+TEST_F(SaveGameCommandsWin32Test, PathsPastMaxPathAreSavedAndOpened)
+{
+    std::string folder = runtime::win32::toUtf8(dir.path().wstring());
+    while (folder.size() < 300) {
+        folder += "\\langer-ordnername-" + std::string(42, 'x');
+        ASSERT_TRUE(::CreateDirectoryW((L"\\\\?\\" + wide(folder)).c_str(), nullptr)) << folder;
+    }
+    const std::string path = folder + "\\spiel.txt";
+    click(*form->Speichernunter1, path);
+    ASSERT_EQ(desktop.errors, std::vector<std::string> {});
+    EXPECT_EQ(bytesOf("\\\\?\\" + path), gameBytes());
+    ASSERT_TRUE(press(1001));
+    const GameState later = captureState(*form);
+    desktop.confirmAnswers.push_back(true);
+    click(*form->Speichernunter1, path); // over the file: replaced beside it
+    EXPECT_EQ(bytesOf("\\\\?\\" + path), gameBytes());
+    EXPECT_EQ(desktop.questions.size(), 1u);
+
+    ui::sendClick(*form->Button2);
+    click(*form->ffnen1, path);
+    EXPECT_EQ(captureState(*form), later);
+    EXPECT_EQ(CurrentFileName, path);
+    EXPECT_TRUE(desktop.errors.empty());
+    // The tree is removed by its long names.
+    for (std::string p = path; p.size() > dir.path().string().size();
+         p = p.substr(0, p.find_last_of('\\'))) {
+        ::DeleteFileW((L"\\\\?\\" + wide(p)).c_str());
+        ::RemoveDirectoryW((L"\\\\?\\" + wide(p)).c_str());
+    }
 }
 
 } // namespace
