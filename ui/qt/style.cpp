@@ -1,6 +1,7 @@
 #include "ui/qt/style.h"
 
 #include "ui/application.h"
+#include "ui/caption_fit.h"
 #include "ui/font_stand_ins.h"
 #include "ui/mnemonic.h"
 
@@ -101,21 +102,6 @@ QString toQString(const std::string& utf8)
     return QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
 }
 
-namespace {
-
-// The shift along one axis that brings [low, high] inside [0, size).
-int shiftInside(int low, int high, int size)
-{
-    const int roomAfter = size - 1 - high;
-    if (low < 0)
-        return std::min(-low, std::max(0, roomAfter));
-    if (roomAfter < 0)
-        return -std::min(-roomAfter, low);
-    return 0;
-}
-
-} // namespace
-
 QRect captionInk(const QFont& font, const QString& text)
 {
     static QHash<QString, QRect> cache;
@@ -174,8 +160,8 @@ QPoint captionOffset(const QFont& font, const QString& text, QSize box)
     const QRect outlines = metrics.tightBoundingRect(text).translated(0, metrics.ascent());
     if (!QRect(QPoint(0, 0), box).contains(outlines)) {
         if (const QRect ink = captionInk(font, text); !ink.isNull())
-            offset = QPoint(shiftInside(ink.left(), ink.right(), box.width()),
-                shiftInside(ink.top(), ink.bottom(), box.height()));
+            offset = QPoint(ui::shiftInside(ink.left(), ink.right(), box.width()),
+                ui::shiftInside(ink.top(), ink.bottom(), box.height()));
     }
     if (cache.size() > 4096)
         cache.clear();
