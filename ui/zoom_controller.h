@@ -15,6 +15,18 @@ struct Margins {
     friend bool operator==(const Margins&, const Margins&) = default;
 };
 
+// The step, in the window's own pixels, in which lengths land on whole
+// pixels of the output, where the desktop draws the window's buffer onto an
+// output of another scale: a Wayland compositor without fractional buffers
+// has the program draw at 2 on an output at 1.25 and maps the window's box
+// onto the output with its edges rounded, each output pixel taking the
+// nearest buffer pixel. A length of n window pixels then covers
+// n * scale output pixels; only where that is whole do all cells and lines
+// come out alike. 1 where the buffer is drawn at the output's own scale.
+// The scale is read from the output's size in its pixels and in the
+// window's; a compositor's scales are fractions of small denominators.
+int outputStep(Size outputPixels, Size logicalSize, double bufferScale);
+
 // What the zoom controller asks of the back end that shows a window, and
 // what it has it do. Sizes are inside the desktop's frame.
 class ZoomedWindow {
@@ -48,6 +60,9 @@ public:
     // The free area of the window's screen, and the zoom its resolution asks
     // for (the layout's where the desktop scales by itself).
     void setScreen(const Rect& freeArea, Zoom forResolution);
+    // The screen's outputStep(): cell sizes and the window's size in its
+    // steps, where a cell of the range is one (1 on other screens).
+    void setOutputStep(int step);
     // No screen to fit: the window shows the resolution's zoom, wherever.
     void setNoScreen() { haveScreen_ = false; }
     void setFrame(const Margins& frame);
@@ -97,6 +112,13 @@ public:
 
 private:
     Zoom fittingZoom() const;
+    // Whether a cell size lands on whole output pixels.
+    bool lands(Zoom zoom) const { return zoom.cell() % step_ == 0; }
+    // The cell size that lands nearest to a zoom, the zoom where none does.
+    Zoom nearestLanding(Zoom zoom) const;
+    // The next cell size down or up that lands, else the next one.
+    Zoom stepDown(Zoom zoom) const;
+    Zoom stepUp(Zoom zoom) const;
     bool fitsFreeArea(Zoom zoom) const;
     bool fitsWindow(Zoom zoom) const;
     // The window as shown, measured again: what was estimated is now known.
@@ -111,6 +133,7 @@ private:
     Rect freeArea_;
     Margins frame_;
     Size layoutOuter_;
+    int step_ = 1;
     bool haveScreen_ = false;
     bool sizedByDesktop_ = false;
 };

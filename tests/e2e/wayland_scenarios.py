@@ -549,6 +549,67 @@ def two_outputs(program, pointer, work):
             game.close()
 
 
+def fractional_scale(scale, size):
+    """sway scales the game's buffer, drawn at 2, down to an output at 1.25
+    or 1.75, each output pixel taking the nearest buffer pixel: the game
+    picks a cell size and a window size that cover whole output pixels, so
+    that in a picture of the output every cell of a row and of a column has
+    one width, and every line between them one width."""
+    def scenario(program, pointer, work):
+        with Sway(work, pointer, size, scale, floating=True) as sway, WaylandGame(
+                sway, program, work) as game:
+            window, board = game.settled()
+            # The whole output, as it shows: grim cuts a region of logical
+            # pixels out at the output's scale by resampling it.
+            game.shot_no += 1
+            full = os.path.join(work, f"shot-{game.shot_no:03d}.png")
+            sway.run("grim", "-o", "HEADLESS-1", full)
+
+            def px(v):
+                return int(v * scale + 0.5)
+
+            x, y, w, h = window
+            box = (px(x), px(y), px(x + w) - px(x), px(y + h) - px(y))
+            path = os.path.join(work, "window-pixels.png")
+            subprocess.run(["convert", full, "-crop", "%dx%d+%d+%d" % (box[2:] + box[:2]),
+                            "+repage", path], check=True)
+            shot = Shot.load(path)
+            seen = BoardSeen(shot, layout_wide=False)
+            log(f"{scale}: window {w}x{h} at {x},{y}, {box[2]}x{box[3]} output pixels")
+
+            def widths(pixels):
+                """The widths of the cells and of the lines between them."""
+                cells, lines, run, gap = [], [], 0, 0
+                for c in pixels + [None]:
+                    if c == seen.fill:
+                        if cells and gap:
+                            lines.append(gap)
+                        run, gap = run + 1, 0
+                    else:
+                        if run:
+                            cells.append(run)
+                        run, gap = 0, gap + 1
+                return cells, lines
+
+            mid = BOARD_SIDE // 2
+            cx, cy = seen.centre(mid * BOARD_SIDE + mid)
+            across = widths([shot.pixel(i, cy) for i in range(seen.left, seen.right + 1)])
+            down = widths([shot.pixel(cx, i) for i in range(seen.top, seen.bottom + 1)])
+            for what, (cells, lines) in (("along a row", across), ("down a column", down)):
+                log(f"{scale} {what}: cells {sorted(set(cells))}, lines {sorted(set(lines))}")
+                expect(len(cells) == BOARD_SIDE and len(lines) == BOARD_SIDE - 1,
+                       f"{what}: {BOARD_SIDE} cells", BOARD_SIDE, (len(cells), len(lines)), shot)
+                expect(len(set(cells)) == 1 and len(set(lines)) == 1,
+                       f"{what}: every cell and every line equally wide", "one width each",
+                       (sorted(set(cells)), sorted(set(lines))), shot)
+            if SCREENSHOTS:
+                os.makedirs(SCREENSHOTS, exist_ok=True)
+                shutil.copy(path, os.path.join(SCREENSHOTS, f"wayland-scale{scale}.png"))
+            game.close()
+
+    return scenario
+
+
 def no_plugin(program, pointer, work):
     """A compositor runs, but Qt's Wayland plugin is not there (hidden in a
     mount namespace of the test's own): the game says what is missing."""
@@ -582,6 +643,10 @@ SCENARIOS = {
     "keyboard_start": keyboard_start,
     "tiled_1024x600_scroll": tiled_1024x600_scroll,
     "two_outputs": two_outputs,
+    # Outputs whose logical size is whole, so that grim takes their pixels
+    # as they are.
+    "floating_scale1_25": fractional_scale(1.25, (1920, 1080)),
+    "floating_scale1_75": fractional_scale(1.75, (2800, 1575)),
     "no_plugin": no_plugin,
 }
 

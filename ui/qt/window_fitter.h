@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/qt/wayland_outputs.h"
 #include "ui/qt/zoom.h"
 #include "ui/zoom_controller.h"
 
@@ -53,6 +54,8 @@ private:
     // The window manager's frame, once it has put one round the window.
     QMargins frameMargins() const;
     void reportScreen();
+    // ui::outputStep of the screen, where the desktop scales the window.
+    int outputStep(QScreen* screen);
     // Whether the desktop sized the window, from its size now.
     void reportDesktopSize(QSize now);
     void followSizeLater();
@@ -69,6 +72,7 @@ private:
     bool following_ = false;
     Refit pending_ = Refit::None;
     QPointer<QScreen> watched_;
+    std::vector<WaylandOutput> outputs_;
     QMetaObject::Connection available_;
     QMetaObject::Connection geometry_;
     QMetaObject::Connection screenChanged_;
