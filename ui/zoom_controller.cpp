@@ -98,9 +98,18 @@ Size ZoomController::sizeAt(Zoom zoom) const
     return { roundedUpTo(size.width, step_), roundedUpTo(size.height, step_) };
 }
 
+Margins ZoomController::fittedFrame() const
+{
+    if (!centredWithoutFrame_)
+        return frame_;
+    const int across = std::max(frame_.left, frame_.right);
+    const int down = std::max(frame_.top, frame_.bottom);
+    return { across, down, across, down };
+}
+
 Size ZoomController::outerSize(Zoom zoom) const
 {
-    return grownBy(sizeAt(zoom), frame_);
+    return grownBy(sizeAt(zoom), fittedFrame());
 }
 
 Zoom ZoomController::fittingZoom() const
@@ -169,7 +178,7 @@ bool ZoomController::shownFitsFreeArea() const
     const Size wanted = sizeAt(shown_);
     const Size size { std::max(now.width, wanted.width), std::max(now.height, wanted.height) };
     return !haveScreen_
-        || fitsInto(grownBy(size, frame_), Size { freeArea_.width, freeArea_.height });
+        || fitsInto(grownBy(size, fittedFrame()), Size { freeArea_.width, freeArea_.height });
 }
 
 void ZoomController::chooseZoom()

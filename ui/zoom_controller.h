@@ -15,6 +15,12 @@ struct Margins {
     friend bool operator==(const Margins&, const Margins&) = default;
 };
 
+// The frame a Wayland compositor draws round a window without telling the
+// program (server-side decorations): sway's own, a title bar of 25 pixels
+// with its border and borders of 2. The others that draw frames (KWin) place
+// a window by its frame themselves.
+inline constexpr Margins kUntoldFrame { 2, 25, 2, 2 };
+
 // The step, in the window's own pixels, in which lengths land on whole
 // pixels of the output, where the desktop draws the window's buffer onto an
 // output of another scale: a Wayland compositor without fractional buffers
@@ -66,6 +72,11 @@ public:
     // No screen to fit: the window shows the resolution's zoom, wherever.
     void setNoScreen() { haveScreen_ = false; }
     void setFrame(const Margins& frame);
+    // The desktop centres a new window by its size without the frame (sway
+    // centres a floating window's surface, its title bar above it): the
+    // frame's larger side is then kept free on both sides, so that the
+    // frame stays inside.
+    void setCentredWithoutFrame(bool centred) { centredWithoutFrame_ = centred; }
     // The layout's own outer size, where the back end's desktop is the one
     // its frame was made for: the framed window is then never smaller than
     // it at the zoom shown, so it looks as the layout says.
@@ -112,6 +123,8 @@ public:
 
 private:
     Zoom fittingZoom() const;
+    // The frame as fitting counts it.
+    Margins fittedFrame() const;
     // Whether a cell size lands on whole output pixels.
     bool lands(Zoom zoom) const { return zoom.cell() % step_ == 0; }
     // The cell size that lands nearest to a zoom, the zoom where none does.
@@ -135,6 +148,7 @@ private:
     Size layoutOuter_;
     int step_ = 1;
     bool haveScreen_ = false;
+    bool centredWithoutFrame_ = false;
     bool sizedByDesktop_ = false;
 };
 

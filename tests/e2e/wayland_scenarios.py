@@ -41,6 +41,8 @@ NO_PLUGIN = ("Tovrandel findet eine Wayland-Oberfläche, aber Qts Wayland-Modul 
 # the top-left of the board's first cell and of "Spiel starten".
 LAYOUT_CELL = 15
 SMALLEST_CELL = 12
+# sway's title bar above a floating window, with its border.
+TITLE_BAR = 25
 CLOSE_WAIT = 30  # seconds
 LAYOUT_CLIENT = (1051, 762)
 FIRST_CELL = (8 + 296 + 30, 8 + 16 + 30)
@@ -208,14 +210,15 @@ class Sway:
         return {o["name"]: tuple(o["rect"][k] for k in ("x", "y", "width", "height"))
                 for o in self.msg("-t", "get_outputs")}
 
-    def frame(self):
-        """The game's window with sway's border: x, y, width, height, or
-        None. (sway centres a floating window by this rectangle, and its
-        title bar lies above it.)"""
+    def frame(self, title_bar=False):
+        """The game's window with sway's border, and with its title bar
+        above it where asked: x, y, width, height, or None. (sway centres a
+        new floating window by its surface.)"""
         def find(node):
             if node.get("app_id") == APP_ID:
                 r = node["rect"]
-                return (r["x"], r["y"], r["width"], r["height"])
+                bar = node["deco_rect"]["height"] if title_bar else 0
+                return (r["x"], r["y"] - bar, r["width"], r["height"] + bar)
             for child in node.get("nodes", []) + node.get("floating_nodes", []):
                 found = find(child)
                 if found:
@@ -430,9 +433,16 @@ def desktop_case(size, scale=None, bar=False, floating=False):
                     shoot(sway, game, window, board, shots_so_far, (CELLS // 2 + 11 + len(how),),
                           what)
                     if how == "enable":
-                        expect(n > tiled, "floating: the cells larger than in the tile",
-                               f"> {tiled}", n, board.shot)
-                        # Floating, the game sizes its window again.
+                        # Floating, the game sizes its window again: the
+                        # largest cells whose window, centred as sway centres
+                        # it, leaves room for the title bar above and below.
+                        room = sway.free_area()[3] - 2 * TITLE_BAR
+                        wanted = max([c for c in range(SMALLEST_CELL, LAYOUT_CELL + 1)
+                                      if round(menu) + zoomed(LAYOUT_CLIENT[1], c) <= room]
+                                     or [SMALLEST_CELL])
+                        expect(n == wanted, "floating: the cells as large as the free area"
+                               " allows with the title bar", wanted, n, board.shot)
+                    if how == "enable" and n > SMALLEST_CELL:
                         before = window
                         sway.keys("-M", "ctrl", "-k", "minus", "-m", "ctrl")
                         time.sleep(0.4)
@@ -515,27 +525,31 @@ def tiled_1024x600_scroll(program, pointer, work):
 
 def two_outputs(program, pointer, work):
     """A floating window opened on the smaller of two outputs fits that
-    one, sized for it before sway places it; moved to the larger and back,
-    it fits each again."""
+    one, sized for it before sway places it, with room for the title bar
+    that sway puts above the surface it centres; moved to the larger and
+    back, it fits each again."""
     with Sway(work, pointer, (1920, 1080), floating=True, second=(1366, 768)) as sway:
         sway.msg("focus", "output", "HEADLESS-2")
         with WaylandGame(sway, program, work) as game:
             outputs = sway.outputs()
 
             def settled():
-                a = (sway.frame(), sway.window())
+                a = (sway.frame(True), sway.window())
                 time.sleep(0.4)
-                b = (sway.frame(), sway.window())
+                b = (sway.frame(True), sway.window())
                 return b if a == b and b[0] else None
 
-            def check_on(output, what):
+            def check_on(output, what, title_bar=True):
                 frame, window = wait_until(f"{what}: the window to settle", settled)
                 ox, oy, ow, oh = outputs[output]
+                if not title_bar:
+                    frame = sway.frame()
                 x, y, w, h = frame
                 log(f"{what}: frame {frame}, surface {window}, {output} {outputs[output]}")
                 board = game.board(window)
                 expect(x >= ox and y >= oy and x + w <= ox + ow and y + h <= oy + oh,
-                       f"{what}: the window with its border inside {output}",
+                       f"{what}: the window with its border"
+                       + (" and title bar" if title_bar else "") + f" inside {output}",
                        outputs[output], frame, board.shot if board else None)
                 expect(board is not None, f"{what}: the whole board in the window", "a board",
                        None)
@@ -544,8 +558,13 @@ def two_outputs(program, pointer, work):
             check_on("HEADLESS-2", "opened on the smaller output")
             sway.msg(f'[app_id="{APP_ID}"]', "move", "container", "to", "output", "HEADLESS-1")
             check_on("HEADLESS-1", "moved to the larger output")
+            # sway centres the moved window, title bar and all, by the size
+            # it has for the larger output, taller than this one; the window
+            # then fits itself, and sway keeps its top-left, the title bar
+            # above the output. A client cannot move itself: the window with
+            # its border only.
             sway.msg(f'[app_id="{APP_ID}"]', "move", "container", "to", "output", "HEADLESS-2")
-            check_on("HEADLESS-2", "moved back to the smaller output")
+            check_on("HEADLESS-2", "moved back to the smaller output", title_bar=False)
             game.close()
 
 

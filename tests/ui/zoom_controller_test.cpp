@@ -362,6 +362,35 @@ TEST(OutputStep, FromTheOutputsSizes)
     }
 }
 
+// A desktop that centres a new window by its size without the frame (sway,
+// its title bar above the surface): the framed window, so centred, lies
+// inside the free area.
+TEST(ZoomControllerCentred, TheFrameStaysInsideWhereTheWindowAloneIsCentred)
+{
+    for (const Rect& free : std::vector<Rect> { { 1920, 0, 1366, 768 }, { 0, 25, 1366, 743 },
+             { 0, 0, 1280, 720 }, { 0, 0, 1920, 1080 } }) {
+        SCOPED_TRACE(free.height);
+        FakeWindow w;
+        ZoomController z(w, kRange);
+        z.setFrame(ui::kUntoldFrame);
+        z.setCentredWithoutFrame(true);
+        z.setScreen(free, Zoom(kRange));
+        z.chooseZoom();
+        z.fit();
+        const int left = free.left + (free.width - w.size.width) / 2;
+        const int top = free.top + (free.height - w.size.height) / 2;
+        const Margins& m = ui::kUntoldFrame;
+        EXPECT_TRUE(inside({ left - m.left, top - m.top, w.size.width + m.left + m.right,
+                               w.size.height + m.top + m.bottom },
+            free));
+        // Not a cell less than the room asks for, below the layout's.
+        if (z.shown().cell() < kRange.layoutCell) {
+            const Size next = z.sizeAt(z.shown().larger());
+            EXPECT_GT(next.height + 2 * m.top, free.height);
+        }
+    }
+}
+
 // On an output of step 4 (1.25 and 1.75 drawn at 2) only cells of 12, 16,
 // 20, 24 and 28 pixels land on whole output pixels, and the window's size
 // goes in steps of 4 so that the compositor scales its box exactly. The

@@ -101,6 +101,22 @@ QMargins WindowFitter::frameMargins() const
     return handle && peer_.window()->isVisible() ? handle->frameMargins() : QMargins();
 }
 
+ui::Margins WindowFitter::frame() const
+{
+    // On Wayland Qt knows only a frame it draws itself; none is one the
+    // compositor draws, whose size it does not tell.
+    const QMargins m = frameMargins();
+    return wayland_ && m.isNull() ? ui::kUntoldFrame : toMargins(m);
+}
+
+void WindowFitter::reportFrame()
+{
+    // sway centres a new floating window by its surface alone, with the
+    // title bar above it.
+    controller_.setFrame(frame());
+    controller_.setCentredWithoutFrame(wayland_ && frameMargins().isNull());
+}
+
 QRect WindowFitter::freeArea(QScreen* s)
 {
     // At a fractional scale Qt rounds the frame, the place and the area
@@ -176,7 +192,7 @@ void WindowFitter::reportDesktopSize(QSize now)
 
 void WindowFitter::fit()
 {
-    controller_.setFrame(toMargins(frameMargins()));
+    reportFrame();
     reportScreen();
     controller_.fit();
 }
@@ -255,7 +271,7 @@ void WindowFitter::fitLater(Refit what)
             if (what == Refit::Zoom) {
                 fit();
             } else {
-                controller_.setFrame(toMargins(frameMargins()));
+                reportFrame();
                 reportScreen();
                 controller_.place();
             }
@@ -291,7 +307,7 @@ bool WindowFitter::eventFilter(QObject* watched, QEvent* event)
     }
     case QEvent::Move:
         // The window manager has framed the window: fit it with its frame.
-        if (toMargins(frameMargins()) != controller_.frame())
+        if (frame() != controller_.frame())
             fitLater(controller_.refitsForNewFrame() ? Refit::Zoom : Refit::Place);
         break;
     default:

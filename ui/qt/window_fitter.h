@@ -53,6 +53,9 @@ private:
     static QRect freeArea(QScreen* screen);
     // The window manager's frame, once it has put one round the window.
     QMargins frameMargins() const;
+    // The frame as the controller counts it, and reporting it.
+    ui::Margins frame() const;
+    void reportFrame();
     void reportScreen();
     // ui::outputStep of the screen, where the desktop scales the window.
     int outputStep(QScreen* screen);
