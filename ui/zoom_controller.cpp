@@ -49,6 +49,18 @@ int outputStep(Size outputPixels, Size logicalSize, double bufferScale)
     return 1;
 }
 
+double outputPerDevicePixel(Size outputPixels, Size logicalSize, double bufferScale)
+{
+    const int step = outputStep(outputPixels, logicalSize, bufferScale);
+    if (step == 1 || bufferScale <= 0)
+        return 1;
+    const bool wide = logicalSize.width >= logicalSize.height;
+    const double scale = wide ? double(outputPixels.width) / logicalSize.width
+                              : double(outputPixels.height) / logicalSize.height;
+    const double exact = std::round(scale * step) / step;
+    return exact < bufferScale ? exact / bufferScale : 1;
+}
+
 ZoomController::ZoomController(ZoomedWindow& window, const ZoomRange& range)
     : window_(window)
     , forResolution_(range)

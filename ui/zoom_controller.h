@@ -32,6 +32,10 @@ inline constexpr Margins kUntoldFrame { 2, 25, 2, 2 };
 // The scale is read from the output's size in its pixels and in the
 // window's; a compositor's scales are fractions of small denominators.
 int outputStep(Size outputPixels, Size logicalSize, double bufferScale);
+// What the desktop's scaling makes of one device pixel on such an output,
+// with the scale taken as the fraction its step makes it (DeviceScale's
+// output); 1 where it has no step or does not scale down.
+double outputPerDevicePixel(Size outputPixels, Size logicalSize, double bufferScale);
 
 // What the zoom controller asks of the back end that shows a window, and
 // what it has it do. Sizes are inside the desktop's frame.

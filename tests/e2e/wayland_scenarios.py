@@ -621,6 +621,9 @@ def fractional_scale(scale, size):
                 expect(len(set(cells)) == 1 and len(set(lines)) == 1,
                        f"{what}: every cell and every line equally wide", "one width each",
                        (sorted(set(cells)), sorted(set(lines))), shot)
+            expect(set(across[0]) == set(down[0]) and set(across[1]) == set(down[1]),
+                   "square cells, lines as wide across as down", across[0][:1] + across[1][:1],
+                   down[0][:1] + down[1][:1], shot)
             if SCREENSHOTS:
                 os.makedirs(SCREENSHOTS, exist_ok=True)
                 shutil.copy(path, os.path.join(SCREENSHOTS, f"wayland-scale{scale}.png"))

@@ -360,6 +360,13 @@ TEST(OutputStep, FromTheOutputsSizes)
         SCOPED_TRACE(c.what);
         EXPECT_EQ(ui::outputStep(c.pixels, c.logical, c.buffer), c.step);
     }
+    // What one device pixel makes on the output, as an exact fraction.
+    EXPECT_EQ(ui::outputPerDevicePixel({ 1920, 1080 }, { 1536, 864 }, 2), 0.625);
+    EXPECT_EQ(ui::outputPerDevicePixel({ 1366, 768 }, { 1093, 614 }, 2), 0.625);
+    EXPECT_EQ(ui::outputPerDevicePixel({ 3500, 2100 }, { 2000, 1200 }, 2), 0.875);
+    EXPECT_EQ(ui::outputPerDevicePixel({ 2560, 1440 }, { 1280, 720 }, 2), 1);
+    EXPECT_EQ(ui::outputPerDevicePixel({ 1920, 1080 }, { 1280, 720 }, 1.5), 1);
+    EXPECT_EQ(ui::outputPerDevicePixel({ 1920, 1080 }, { 1401, 788 }, 2), 1);
 }
 
 // A desktop that centres a new window by its size without the frame (sway,

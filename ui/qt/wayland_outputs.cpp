@@ -1,7 +1,13 @@
 #include "ui/qt/wayland_outputs.h"
 
+#include "ui/qt/zoom.h"
+#include "ui/zoom_controller.h"
 #include "xdg-output-unstable-v1-client-protocol.h"
 
+#include <QGuiApplication>
+#include <QScreen>
+
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <wayland-client.h>
@@ -124,6 +130,48 @@ std::vector<WaylandOutput> waylandOutputs()
     wl_registry_destroy(registry);
     wl_display_disconnect(display);
     return found;
+}
+
+const WaylandOutput* waylandOutputOf(const QScreen* screen)
+{
+    static const bool wayland
+        = QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+    // Read once, and again for a place and size not read before: a new
+    // output, or one scaled anew.
+    static std::vector<WaylandOutput> outputs;
+    static std::vector<QRect> read;
+    if (!wayland || !screen)
+        return nullptr;
+    const QRect geometry = screen->geometry();
+    auto find = [&]() -> const WaylandOutput* {
+        for (const WaylandOutput& o : outputs)
+            if (o.logical == geometry)
+                return &o;
+        return nullptr;
+    };
+    if (const WaylandOutput* o = find())
+        return o;
+    if (std::find(read.begin(), read.end(), geometry) != read.end())
+        return nullptr;
+    read.push_back(geometry);
+    outputs = waylandOutputs();
+    return find();
+}
+
+int outputStepOf(const QScreen* screen)
+{
+    const WaylandOutput* o = waylandOutputOf(screen);
+    return o ? ui::outputStep(toSize(o->pixels), toSize(o->logical.size()),
+                   screen->devicePixelRatio())
+             : 1;
+}
+
+double outputPerDevicePixelOf(const QScreen* screen)
+{
+    const WaylandOutput* o = waylandOutputOf(screen);
+    return o ? ui::outputPerDevicePixel(toSize(o->pixels), toSize(o->logical.size()),
+                   screen->devicePixelRatio())
+             : 1;
 }
 
 } // namespace ui::qt

@@ -4,6 +4,8 @@
 #include <QSize>
 #include <vector>
 
+class QScreen;
+
 namespace ui::qt {
 
 // An output as the compositor shows it: its place and size in the logical
@@ -19,5 +21,14 @@ struct WaylandOutput {
 // the output's pixels, so not a fractional scale. None where no compositor
 // answers or it lacks xdg-output.
 std::vector<WaylandOutput> waylandOutputs();
+
+// The output a screen shows, from the outputs read once, and read again for
+// a screen whose place and size were not among them; none off Wayland.
+const WaylandOutput* waylandOutputOf(const QScreen* screen);
+
+// ui::outputStep and ui::outputPerDevicePixel of a screen: 1 off Wayland,
+// where Qt draws at the screen's own scale.
+int outputStepOf(const QScreen* screen);
+double outputPerDevicePixelOf(const QScreen* screen);
 
 } // namespace ui::qt

@@ -128,30 +128,6 @@ QRect WindowFitter::freeArea(QScreen* s)
     return ratio == std::floor(ratio) ? area : area.adjusted(1, 1, -1, -1);
 }
 
-int WindowFitter::outputStep(QScreen* s)
-{
-    // On X11 Qt draws at the screen's own scale, and the cells' edges lie
-    // on its pixels. On Wayland Qt 6.4 draws at a whole scale, which the
-    // compositor maps onto the output's: read the outputs once, and again
-    // when a screen shows a place or size not read.
-    if (!wayland_)
-        return 1;
-    auto find = [this, s]() -> const WaylandOutput* {
-        for (const WaylandOutput& o : outputs_)
-            if (o.logical == s->geometry())
-                return &o;
-        return nullptr;
-    };
-    const WaylandOutput* output = find();
-    if (!output) {
-        outputs_ = waylandOutputs();
-        output = find();
-    }
-    return output ? ui::outputStep(
-               toSize(output->pixels), toSize(output->logical.size()), s->devicePixelRatio())
-                  : 1;
-}
-
 void WindowFitter::reportScreen()
 {
     // Qt scales by the screen's resolution itself: the layout's zoom is as
@@ -174,7 +150,10 @@ void WindowFitter::reportScreen()
             area.setHeight(std::min(area.height(), free.height()));
         }
     controller_.setScreen(toRect(area), peer_.zoom().layout());
-    controller_.setOutputStep(outputStep(s));
+    // On X11 Qt draws at the screen's own scale, and the cells' edges lie on
+    // its pixels; on Wayland Qt 6.4 draws at a whole scale, which the
+    // compositor maps onto the output's.
+    controller_.setOutputStep(outputStepOf(s));
 }
 
 void WindowFitter::reportDesktopSize(QSize now)

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "ui/qt/wayland_outputs.h"
 #include "ui/qt/zoom.h"
 #include "ui/zoom_controller.h"
 
@@ -57,8 +56,6 @@ private:
     ui::Margins frame() const;
     void reportFrame();
     void reportScreen();
-    // ui::outputStep of the screen, where the desktop scales the window.
-    int outputStep(QScreen* screen);
     // Whether the desktop sized the window, from its size now.
     void reportDesktopSize(QSize now);
     void followSizeLater();
@@ -75,7 +72,6 @@ private:
     bool following_ = false;
     Refit pending_ = Refit::None;
     QPointer<QScreen> watched_;
-    std::vector<WaylandOutput> outputs_;
     QMetaObject::Connection available_;
     QMetaObject::Connection geometry_;
     QMetaObject::Connection screenChanged_;
