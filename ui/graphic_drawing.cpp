@@ -22,22 +22,56 @@ int cellLine(const Zoom& zoom, double deviceScale)
     return std::max(2, roundHalfUp(2 * zoom.factor() * deviceScale));
 }
 
+namespace {
+
+// A device coordinate on the output's pixels, and an output pixel's edge
+// back on the device pixels: the device pixel edge nearest it, which lies
+// between the device pixels the output pixels on either side show, as one
+// output pixel spans more than one device pixel.
+int onOutput(const DeviceScale& d, double device)
+{
+    return roundHalfUp(device * d.output);
+}
+
+int fromOutput(const DeviceScale& d, int output)
+{
+    return d.output == 1 ? output : roundHalfUp(output / d.output);
+}
+
+Rect fromOutput(const DeviceScale& d, int left, int top, int right, int bottom)
+{
+    const int l = fromOutput(d, left);
+    const int t = fromOutput(d, top);
+    return Rect { l, t, fromOutput(d, right) - l, fromOutput(d, bottom) - t };
+}
+
+// The edges of a rectangle of the painter's pixels on the output.
+struct Edges {
+    int left, top, right, bottom;
+};
+
+Edges outputEdges(const DeviceScale& d, const Rect& r)
+{
+    return { onOutput(d, r.left * d.x + d.dx), onOutput(d, r.top * d.y + d.dy),
+        onOutput(d, (r.left + r.width) * d.x + d.dx), onOutput(d, (r.top + r.height) * d.y + d.dy) };
+}
+
+} // namespace
+
 Rect toDevicePixels(const DeviceScale& d, const Rect& r)
 {
-    const int left = roundHalfUp(r.left * d.x + d.dx);
-    const int right = roundHalfUp((r.left + r.width) * d.x + d.dx);
-    const int top = roundHalfUp(r.top * d.y + d.dy);
-    const int bottom = roundHalfUp((r.top + r.height) * d.y + d.dy);
-    return Rect { left, top, right - left, bottom - top };
+    const Edges e = outputEdges(d, r);
+    return fromOutput(d, e.left, e.top, e.right, e.bottom);
 }
 
 Rect cellFill(const DeviceScale& device, const Zoom& zoom, const Rect& pixels)
 {
-    const Rect outer = toDevicePixels(device, pixels);
-    const int lineX = cellLine(zoom, device.x);
-    const int lineY = cellLine(zoom, device.y);
-    return Rect { outer.left + lineX / 2, outer.top + lineY / 2, outer.width - lineX,
-        outer.height - lineY };
+    // The line as wide on the output as its scale makes it, in its pixels.
+    const Edges e = outputEdges(device, pixels);
+    const int lineX = cellLine(zoom, device.x * device.output);
+    const int lineY = cellLine(zoom, device.y * device.output);
+    return fromOutput(device, e.left + lineX / 2, e.top + lineY / 2,
+        e.right - (lineX - lineX / 2), e.bottom - (lineY - lineY / 2));
 }
 
 void drawShape(Painter& painter, const Shape& shape, const Zoom& zoom)

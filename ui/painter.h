@@ -46,9 +46,14 @@ struct DeviceScale {
     double y = 1;
     double dx = 0;
     double dy = 0;
+    // Output pixels per device pixel, where the desktop scales the window's
+    // buffer down onto its output, each output pixel showing the nearest
+    // device pixel (0.625 for a buffer drawn at 2 on an output at 1.25):
+    // edges then go where the output shows them whole.
+    double output = 1;
 
-    bool isIdentity() const { return x == 1 && y == 1 && dx == 0 && dy == 0; }
-    bool isShift() const { return x == 1 && y == 1; }
+    bool isIdentity() const { return isShift() && dx == 0 && dy == 0; }
+    bool isShift() const { return x == 1 && y == 1 && output == 1; }
     friend bool operator==(const DeviceScale&, const DeviceScale&) = default;
 };
 

@@ -15,6 +15,28 @@ struct Margins {
     friend bool operator==(const Margins&, const Margins&) = default;
 };
 
+// The frame a Wayland compositor draws round a window without telling the
+// program (server-side decorations): sway's own, a title bar of 25 pixels
+// with its border and borders of 2. The others that draw frames (KWin) place
+// a window by its frame themselves.
+inline constexpr Margins kUntoldFrame { 2, 25, 2, 2 };
+
+// The step, in the window's own pixels, in which lengths land on whole
+// pixels of the output, where the desktop draws the window's buffer onto an
+// output of another scale: a Wayland compositor without fractional buffers
+// has the program draw at 2 on an output at 1.25 and maps the window's box
+// onto the output with its edges rounded, each output pixel taking the
+// nearest buffer pixel. A length of n window pixels then covers
+// n * scale output pixels; only where that is whole do all cells and lines
+// come out alike. 1 where the buffer is drawn at the output's own scale.
+// The scale is read from the output's size in its pixels and in the
+// window's; a compositor's scales are fractions of small denominators.
+int outputStep(Size outputPixels, Size logicalSize, double bufferScale);
+// What the desktop's scaling makes of one device pixel on such an output,
+// with the scale taken as the fraction its step makes it (DeviceScale's
+// output); 1 where it has no step or does not scale down.
+double outputPerDevicePixel(Size outputPixels, Size logicalSize, double bufferScale);
+
 // What the zoom controller asks of the back end that shows a window, and
 // what it has it do. Sizes are inside the desktop's frame.
 class ZoomedWindow {
@@ -48,9 +70,17 @@ public:
     // The free area of the window's screen, and the zoom its resolution asks
     // for (the layout's where the desktop scales by itself).
     void setScreen(const Rect& freeArea, Zoom forResolution);
+    // The screen's outputStep(): cell sizes and the window's size in its
+    // steps, where a cell of the range is one (1 on other screens).
+    void setOutputStep(int step);
     // No screen to fit: the window shows the resolution's zoom, wherever.
     void setNoScreen() { haveScreen_ = false; }
     void setFrame(const Margins& frame);
+    // The desktop centres a new window by its size without the frame (sway
+    // centres a floating window's surface, its title bar above it): the
+    // frame's larger side is then kept free on both sides, so that the
+    // frame stays inside.
+    void setCentredWithoutFrame(bool centred) { centredWithoutFrame_ = centred; }
     // The layout's own outer size, where the back end's desktop is the one
     // its frame was made for: the framed window is then never smaller than
     // it at the zoom shown, so it looks as the layout says.
@@ -97,6 +127,15 @@ public:
 
 private:
     Zoom fittingZoom() const;
+    // The frame as fitting counts it.
+    Margins fittedFrame() const;
+    // Whether a cell size lands on whole output pixels.
+    bool lands(Zoom zoom) const { return zoom.cell() % step_ == 0; }
+    // The cell size that lands nearest to a zoom, the zoom where none does.
+    Zoom nearestLanding(Zoom zoom) const;
+    // The next cell size down or up that lands, else the next one.
+    Zoom stepDown(Zoom zoom) const;
+    Zoom stepUp(Zoom zoom) const;
     bool fitsFreeArea(Zoom zoom) const;
     bool fitsWindow(Zoom zoom) const;
     // The window as shown, measured again: what was estimated is now known.
@@ -111,7 +150,9 @@ private:
     Rect freeArea_;
     Margins frame_;
     Size layoutOuter_;
+    int step_ = 1;
     bool haveScreen_ = false;
+    bool centredWithoutFrame_ = false;
     bool sizedByDesktop_ = false;
 };
 

@@ -41,6 +41,8 @@ NO_PLUGIN = ("Tovrandel findet eine Wayland-Oberfläche, aber Qts Wayland-Modul 
 # the top-left of the board's first cell and of "Spiel starten".
 LAYOUT_CELL = 15
 SMALLEST_CELL = 12
+# sway's title bar above a floating window, with its border.
+TITLE_BAR = 25
 CLOSE_WAIT = 30  # seconds
 LAYOUT_CLIENT = (1051, 762)
 FIRST_CELL = (8 + 296 + 30, 8 + 16 + 30)
@@ -208,14 +210,15 @@ class Sway:
         return {o["name"]: tuple(o["rect"][k] for k in ("x", "y", "width", "height"))
                 for o in self.msg("-t", "get_outputs")}
 
-    def frame(self):
-        """The game's window with sway's border: x, y, width, height, or
-        None. (sway centres a floating window by this rectangle, and its
-        title bar lies above it.)"""
+    def frame(self, title_bar=False):
+        """The game's window with sway's border, and with its title bar
+        above it where asked: x, y, width, height, or None. (sway centres a
+        new floating window by its surface.)"""
         def find(node):
             if node.get("app_id") == APP_ID:
                 r = node["rect"]
-                return (r["x"], r["y"], r["width"], r["height"])
+                bar = node["deco_rect"]["height"] if title_bar else 0
+                return (r["x"], r["y"] - bar, r["width"], r["height"] + bar)
             for child in node.get("nodes", []) + node.get("floating_nodes", []):
                 found = find(child)
                 if found:
@@ -430,9 +433,16 @@ def desktop_case(size, scale=None, bar=False, floating=False):
                     shoot(sway, game, window, board, shots_so_far, (CELLS // 2 + 11 + len(how),),
                           what)
                     if how == "enable":
-                        expect(n > tiled, "floating: the cells larger than in the tile",
-                               f"> {tiled}", n, board.shot)
-                        # Floating, the game sizes its window again.
+                        # Floating, the game sizes its window again: the
+                        # largest cells whose window, centred as sway centres
+                        # it, leaves room for the title bar above and below.
+                        room = sway.free_area()[3] - 2 * TITLE_BAR
+                        wanted = max([c for c in range(SMALLEST_CELL, LAYOUT_CELL + 1)
+                                      if round(menu) + zoomed(LAYOUT_CLIENT[1], c) <= room]
+                                     or [SMALLEST_CELL])
+                        expect(n == wanted, "floating: the cells as large as the free area"
+                               " allows with the title bar", wanted, n, board.shot)
+                    if how == "enable" and n > SMALLEST_CELL:
                         before = window
                         sway.keys("-M", "ctrl", "-k", "minus", "-m", "ctrl")
                         time.sleep(0.4)
@@ -515,27 +525,31 @@ def tiled_1024x600_scroll(program, pointer, work):
 
 def two_outputs(program, pointer, work):
     """A floating window opened on the smaller of two outputs fits that
-    one, sized for it before sway places it; moved to the larger and back,
-    it fits each again."""
+    one, sized for it before sway places it, with room for the title bar
+    that sway puts above the surface it centres; moved to the larger and
+    back, it fits each again."""
     with Sway(work, pointer, (1920, 1080), floating=True, second=(1366, 768)) as sway:
         sway.msg("focus", "output", "HEADLESS-2")
         with WaylandGame(sway, program, work) as game:
             outputs = sway.outputs()
 
             def settled():
-                a = (sway.frame(), sway.window())
+                a = (sway.frame(True), sway.window())
                 time.sleep(0.4)
-                b = (sway.frame(), sway.window())
+                b = (sway.frame(True), sway.window())
                 return b if a == b and b[0] else None
 
-            def check_on(output, what):
+            def check_on(output, what, title_bar=True):
                 frame, window = wait_until(f"{what}: the window to settle", settled)
                 ox, oy, ow, oh = outputs[output]
+                if not title_bar:
+                    frame = sway.frame()
                 x, y, w, h = frame
                 log(f"{what}: frame {frame}, surface {window}, {output} {outputs[output]}")
                 board = game.board(window)
                 expect(x >= ox and y >= oy and x + w <= ox + ow and y + h <= oy + oh,
-                       f"{what}: the window with its border inside {output}",
+                       f"{what}: the window with its border"
+                       + (" and title bar" if title_bar else "") + f" inside {output}",
                        outputs[output], frame, board.shot if board else None)
                 expect(board is not None, f"{what}: the whole board in the window", "a board",
                        None)
@@ -544,9 +558,78 @@ def two_outputs(program, pointer, work):
             check_on("HEADLESS-2", "opened on the smaller output")
             sway.msg(f'[app_id="{APP_ID}"]', "move", "container", "to", "output", "HEADLESS-1")
             check_on("HEADLESS-1", "moved to the larger output")
+            # sway centres the moved window, title bar and all, by the size
+            # it has for the larger output, taller than this one; the window
+            # then fits itself, and sway keeps its top-left, the title bar
+            # above the output. A client cannot move itself: the window with
+            # its border only.
             sway.msg(f'[app_id="{APP_ID}"]', "move", "container", "to", "output", "HEADLESS-2")
-            check_on("HEADLESS-2", "moved back to the smaller output")
+            check_on("HEADLESS-2", "moved back to the smaller output", title_bar=False)
             game.close()
+
+
+def fractional_scale(scale, size):
+    """sway scales the game's buffer, drawn at 2, down to an output at 1.25
+    or 1.75, each output pixel taking the nearest buffer pixel: the game
+    picks a cell size and a window size that cover whole output pixels, so
+    that in a picture of the output every cell of a row and of a column has
+    one width, and every line between them one width."""
+    def scenario(program, pointer, work):
+        with Sway(work, pointer, size, scale, floating=True) as sway, WaylandGame(
+                sway, program, work) as game:
+            window, board = game.settled()
+            # The whole output, as it shows: grim cuts a region of logical
+            # pixels out at the output's scale by resampling it.
+            game.shot_no += 1
+            full = os.path.join(work, f"shot-{game.shot_no:03d}.png")
+            sway.run("grim", "-o", "HEADLESS-1", full)
+
+            def px(v):
+                return int(v * scale + 0.5)
+
+            x, y, w, h = window
+            box = (px(x), px(y), px(x + w) - px(x), px(y + h) - px(y))
+            path = os.path.join(work, "window-pixels.png")
+            subprocess.run(["convert", full, "-crop", "%dx%d+%d+%d" % (box[2:] + box[:2]),
+                            "+repage", path], check=True)
+            shot = Shot.load(path)
+            seen = BoardSeen(shot, layout_wide=False)
+            log(f"{scale}: window {w}x{h} at {x},{y}, {box[2]}x{box[3]} output pixels")
+
+            def widths(pixels):
+                """The widths of the cells and of the lines between them."""
+                cells, lines, run, gap = [], [], 0, 0
+                for c in pixels + [None]:
+                    if c == seen.fill:
+                        if cells and gap:
+                            lines.append(gap)
+                        run, gap = run + 1, 0
+                    else:
+                        if run:
+                            cells.append(run)
+                        run, gap = 0, gap + 1
+                return cells, lines
+
+            mid = BOARD_SIDE // 2
+            cx, cy = seen.centre(mid * BOARD_SIDE + mid)
+            across = widths([shot.pixel(i, cy) for i in range(seen.left, seen.right + 1)])
+            down = widths([shot.pixel(cx, i) for i in range(seen.top, seen.bottom + 1)])
+            for what, (cells, lines) in (("along a row", across), ("down a column", down)):
+                log(f"{scale} {what}: cells {sorted(set(cells))}, lines {sorted(set(lines))}")
+                expect(len(cells) == BOARD_SIDE and len(lines) == BOARD_SIDE - 1,
+                       f"{what}: {BOARD_SIDE} cells", BOARD_SIDE, (len(cells), len(lines)), shot)
+                expect(len(set(cells)) == 1 and len(set(lines)) == 1,
+                       f"{what}: every cell and every line equally wide", "one width each",
+                       (sorted(set(cells)), sorted(set(lines))), shot)
+            expect(set(across[0]) == set(down[0]) and set(across[1]) == set(down[1]),
+                   "square cells, lines as wide across as down", across[0][:1] + across[1][:1],
+                   down[0][:1] + down[1][:1], shot)
+            if SCREENSHOTS:
+                os.makedirs(SCREENSHOTS, exist_ok=True)
+                shutil.copy(path, os.path.join(SCREENSHOTS, f"wayland-scale{scale}.png"))
+            game.close()
+
+    return scenario
 
 
 def no_plugin(program, pointer, work):
@@ -582,6 +665,10 @@ SCENARIOS = {
     "keyboard_start": keyboard_start,
     "tiled_1024x600_scroll": tiled_1024x600_scroll,
     "two_outputs": two_outputs,
+    # Outputs whose logical size is whole, so that grim takes their pixels
+    # as they are.
+    "floating_scale1_25": fractional_scale(1.25, (1920, 1080)),
+    "floating_scale1_75": fractional_scale(1.75, (2800, 1575)),
     "no_plugin": no_plugin,
 }
 

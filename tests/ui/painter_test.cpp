@@ -6,6 +6,7 @@
 #include "ui/painter.h"
 #include "ui/shape.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 #include <memory>
 #include <sstream>
@@ -204,6 +205,59 @@ TEST(CellDrawing, NeighboursKeepEqualLinesWhereRoundingMatters)
         for (int line : lines)
             EXPECT_EQ(line, lines.front());
         EXPECT_EQ(lines.front(), ui::cellLine(zoom, c.scale));
+    }
+}
+
+// On a buffer the desktop scales down onto its output, each output pixel
+// showing the nearest device pixel (a buffer at 2 on an output at 1.25 or
+// 1.75), the output shows every cell and every line of a row equally wide
+// and the lines as wide as the output's scale makes them, at each cell size
+// whose pitch covers whole output pixels, whatever the grid's offset.
+TEST(CellDrawing, EqualOnTheOutputOfABufferScaledDown)
+{
+    struct Case {
+        double outputScale;
+        int cell;
+        int offset;
+    };
+    for (const Case c : { Case { 1.25, 16, 0 }, Case { 1.25, 20, 3 }, Case { 1.75, 16, 1 },
+             Case { 1.75, 20, 5 }, Case { 1.75, 28, 2 } }) {
+        SCOPED_TRACE(testing::Message() << c.cell << " pixels a cell at " << c.outputScale);
+        const double e = c.outputScale / 2;
+        Cells cells;
+        RecordingPainter p(ui::DeviceScale { 2, 2, 2.0 * c.offset, 0, e });
+        const Zoom zoom(kRange, c.cell);
+        for (int i = 0; i < 10; ++i)
+            ui::drawShape(p, cells.add({ 15 * i, 0, 15, 15 }, ui::clRed), zoom);
+        // What the output shows along the row: the fill, or not.
+        auto isFill = [&](int device) {
+            for (std::size_t i = 1; i < p.filled.size(); i += 2)
+                if (device >= p.filled[i].left && device < p.filled[i].left + p.filled[i].width)
+                    return true;
+            return false;
+        };
+        const int end = int((2 * (c.offset + 10 * c.cell)) * e);
+        std::vector<int> fills, lines;
+        int run = 0;
+        bool fill = false;
+        for (int o = int(2 * c.offset * e); o <= end; ++o) {
+            const bool f = o < end && isFill(int(std::floor((o + 0.5) / e)));
+            if (o > int(2 * c.offset * e) && f != fill) {
+                (fill ? fills : lines).push_back(run);
+                run = 0;
+            }
+            fill = f;
+            ++run;
+        }
+        ASSERT_GE(fills.size(), 9u);
+        ASSERT_GE(lines.size(), 9u);
+        // The first line is the outer cell's half; the rest lie between two.
+        for (std::size_t i = 0; i < fills.size(); ++i)
+            EXPECT_EQ(fills[i], fills.front()) << "cell " << i;
+        for (std::size_t i = 1; i < lines.size(); ++i)
+            EXPECT_EQ(lines[i], lines[1]) << "line " << i;
+        EXPECT_EQ(lines[1], ui::cellLine(zoom, c.outputScale));
+        EXPECT_EQ(fills.front() + lines[1], int(c.cell * c.outputScale));
     }
 }
 

@@ -327,3 +327,140 @@ TEST_F(ZoomControllerTest, ANewFrameRefitsOnlyTheFittedZoom)
 }
 
 } // namespace
+
+namespace {
+
+// The step in which lengths land on whole output pixels, from an output's
+// size in its own pixels and in the window's, and the scale the program
+// draws at.
+TEST(OutputStep, FromTheOutputsSizes)
+{
+    struct Case {
+        const char* what;
+        Size pixels;
+        Size logical;
+        double buffer;
+        int step;
+    };
+    const std::vector<Case> cases = {
+        { "1.25, drawn at 2", { 1920, 1080 }, { 1536, 864 }, 2, 4 },
+        { "1.75, drawn at 2", { 3500, 2100 }, { 2000, 1200 }, 2, 4 },
+        { "1.25 with a rounded logical size", { 1366, 768 }, { 1093, 614 }, 2, 4 },
+        { "rounded the other way", { 1366, 768 }, { 1092, 614 }, 2, 4 },
+        { "1.5, drawn at 2", { 1920, 1080 }, { 1280, 720 }, 2, 2 },
+        { "1.2, drawn at 2", { 1920, 1080 }, { 1600, 900 }, 2, 5 },
+        { "1.125, drawn at 2", { 1800, 1080 }, { 1600, 960 }, 2, 8 },
+        { "2, drawn at 2", { 2560, 1440 }, { 1280, 720 }, 2, 1 },
+        { "1, drawn at 1", { 1920, 1080 }, { 1920, 1080 }, 1, 1 },
+        { "1.5, drawn at 1.5 (X11, or fractional buffers)", { 1920, 1080 }, { 1280, 720 }, 1.5, 1 },
+        { "a scale of no short step", { 1920, 1080 }, { 1401, 788 }, 2, 1 },
+        { "no size known", { 0, 0 }, { 0, 0 }, 2, 1 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(ui::outputStep(c.pixels, c.logical, c.buffer), c.step);
+    }
+    // What one device pixel makes on the output, as an exact fraction.
+    EXPECT_EQ(ui::outputPerDevicePixel({ 1920, 1080 }, { 1536, 864 }, 2), 0.625);
+    EXPECT_EQ(ui::outputPerDevicePixel({ 1366, 768 }, { 1093, 614 }, 2), 0.625);
+    EXPECT_EQ(ui::outputPerDevicePixel({ 3500, 2100 }, { 2000, 1200 }, 2), 0.875);
+    EXPECT_EQ(ui::outputPerDevicePixel({ 2560, 1440 }, { 1280, 720 }, 2), 1);
+    EXPECT_EQ(ui::outputPerDevicePixel({ 1920, 1080 }, { 1280, 720 }, 1.5), 1);
+    EXPECT_EQ(ui::outputPerDevicePixel({ 1920, 1080 }, { 1401, 788 }, 2), 1);
+}
+
+// A desktop that centres a new window by its size without the frame (sway,
+// its title bar above the surface): the framed window, so centred, lies
+// inside the free area.
+TEST(ZoomControllerCentred, TheFrameStaysInsideWhereTheWindowAloneIsCentred)
+{
+    for (const Rect& free : std::vector<Rect> { { 1920, 0, 1366, 768 }, { 0, 25, 1366, 743 },
+             { 0, 0, 1280, 720 }, { 0, 0, 1920, 1080 } }) {
+        SCOPED_TRACE(free.height);
+        FakeWindow w;
+        ZoomController z(w, kRange);
+        z.setFrame(ui::kUntoldFrame);
+        z.setCentredWithoutFrame(true);
+        z.setScreen(free, Zoom(kRange));
+        z.chooseZoom();
+        z.fit();
+        const int left = free.left + (free.width - w.size.width) / 2;
+        const int top = free.top + (free.height - w.size.height) / 2;
+        const Margins& m = ui::kUntoldFrame;
+        EXPECT_TRUE(inside({ left - m.left, top - m.top, w.size.width + m.left + m.right,
+                               w.size.height + m.top + m.bottom },
+            free));
+        // Not a cell less than the room asks for, below the layout's.
+        if (z.shown().cell() < kRange.layoutCell) {
+            const Size next = z.sizeAt(z.shown().larger());
+            EXPECT_GT(next.height + 2 * m.top, free.height);
+        }
+    }
+}
+
+// On an output of step 4 (1.25 and 1.75 drawn at 2) only cells of 12, 16,
+// 20, 24 and 28 pixels land on whole output pixels, and the window's size
+// goes in steps of 4 so that the compositor scales its box exactly. The
+// rules stay the zoom controller's: the largest that fits, the zoom keys,
+// a window the desktop sized.
+TEST_F(ZoomControllerTest, CellsThatLandOnWholeOutputPixels)
+{
+    struct Case {
+        const char* what;
+        int step;
+        Rect free;
+        int cell;
+    };
+    const std::vector<Case> cases = {
+        { "large: the nearest to the layout's, if larger", 4, { 0, 0, 3000, 2000 }, 16 },
+        { "1920 x 1080 at 1.25, less a bar: 15 would fit, 16 not", 4, { 0, 25, 1536, 839 }, 12 },
+        { "where none that lands fits, the largest that fits", 5, { 0, 28, 1366, 740 }, 13 },
+        { "fifths: 15 lands", 5, { 0, 0, 3000, 2000 }, 15 },
+        { "a step no cell of the range has", 40, { 0, 0, 3000, 2000 }, 15 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FakeWindow w;
+        ZoomController z(w, kRange);
+        z.setFrame(kFrame);
+        z.setScreen(c.free, Zoom(kRange));
+        z.setOutputStep(c.step);
+        z.chooseZoom();
+        z.fit();
+        EXPECT_EQ(z.shown().cell(), c.cell);
+        const int step = c.step <= kRange.largestCell ? c.step : 1;
+        EXPECT_EQ(w.size.width % step, 0);
+        EXPECT_EQ(w.size.height % step, 0);
+        EXPECT_GE(w.size.width, w.windowSize(z.shown()).width);
+        EXPECT_GE(w.size.height, w.windowSize(z.shown()).height);
+        EXPECT_TRUE(inside(w.frame(), c.free) || c.cell == kRange.smallestCell);
+    }
+
+    // The keys go from one that lands to the next, and one by one beyond
+    // the last.
+    control.setOutputStep(4);
+    open({ 0, 0, 4000, 3000 });
+    for (int cell : { 20, 24, 28, 29, 30, 30 }) {
+        control.zoomIn();
+        EXPECT_EQ(control.shown().cell(), cell);
+    }
+    control.zoomOut();
+    EXPECT_EQ(control.shown().cell(), 28);
+    control.zoomToFit();
+    EXPECT_EQ(control.shown().cell(), 16);
+    EXPECT_EQ(window.size.width % 4, 0);
+    EXPECT_EQ(window.size.height % 4, 0);
+    // A size the desktop gave: the largest that lands and fits, else the
+    // largest that fits.
+    desktopSizes(roomFor(15));
+    EXPECT_EQ(control.shown().cell(), 12);
+    control.setOutputStep(5);
+    desktopSizes(roomFor(14));
+    EXPECT_EQ(control.shown().cell(), 14);
+    // Back on an output drawn as it is, every cell again.
+    control.setOutputStep(1);
+    desktopSizes(roomFor(15));
+    EXPECT_EQ(control.shown().cell(), 15);
+}
+
+} // namespace

@@ -1,31 +1,39 @@
 #include "ui/qt/graphic_painting.h"
 
 #include "ui/qt/style.h"
+#include "ui/qt/wayland_outputs.h"
 
 #include <QApplication>
 #include <QPointF>
 #include <QPolygonF>
 #include <QRectF>
+#include <QWidget>
 
 namespace ui::qt {
 
 namespace {
 
-std::optional<ui::DeviceScale> deviceScaleOf(const QTransform& t)
+std::optional<ui::DeviceScale> deviceScaleOf(const QPainter& painter)
 {
+    const QTransform t = painter.deviceTransform();
     if (t.type() > QTransform::TxScale)
         return std::nullopt;
     // Qt calls a scale within rounding of 1 a plain shift; so does the
     // drawing that snaps to it.
     if (t.type() <= QTransform::TxTranslate)
         return ui::DeviceScale { 1, 1, t.dx(), t.dy() };
-    return ui::DeviceScale { t.m11(), t.m22(), t.dx(), t.dy() };
+    // A window on the screen: the compositor may scale its buffer onto the
+    // output (pictures and printouts are not).
+    double output = 1;
+    if (QPaintDevice* device = painter.device(); device && device->devType() == QInternal::Widget)
+        output = outputPerDevicePixelOf(static_cast<QWidget*>(device)->screen());
+    return ui::DeviceScale { t.m11(), t.m22(), t.dx(), t.dy(), output };
 }
 
 } // namespace
 
 GraphicPainting::GraphicPainting(QPainter& painter, Zoom zoom)
-    : ui::Painter(deviceScaleOf(painter.deviceTransform()))
+    : ui::Painter(deviceScaleOf(painter))
     , painter_(painter)
     , zoom_(zoom)
     , palette_(QApplication::palette())

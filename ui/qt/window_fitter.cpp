@@ -2,6 +2,7 @@
 
 #include "ui/qt/form_peer.h"
 #include "ui/qt/keys.h"
+#include "ui/qt/wayland_outputs.h"
 #include "ui/window_placement.h"
 
 #include <QEvent>
@@ -100,6 +101,22 @@ QMargins WindowFitter::frameMargins() const
     return handle && peer_.window()->isVisible() ? handle->frameMargins() : QMargins();
 }
 
+ui::Margins WindowFitter::frame() const
+{
+    // On Wayland Qt knows only a frame it draws itself; none is one the
+    // compositor draws, whose size it does not tell.
+    const QMargins m = frameMargins();
+    return wayland_ && m.isNull() ? ui::kUntoldFrame : toMargins(m);
+}
+
+void WindowFitter::reportFrame()
+{
+    // sway centres a new floating window by its surface alone, with the
+    // title bar above it.
+    controller_.setFrame(frame());
+    controller_.setCentredWithoutFrame(wayland_ && frameMargins().isNull());
+}
+
 QRect WindowFitter::freeArea(QScreen* s)
 {
     // At a fractional scale Qt rounds the frame, the place and the area
@@ -133,6 +150,10 @@ void WindowFitter::reportScreen()
             area.setHeight(std::min(area.height(), free.height()));
         }
     controller_.setScreen(toRect(area), peer_.zoom().layout());
+    // On X11 Qt draws at the screen's own scale, and the cells' edges lie on
+    // its pixels; on Wayland Qt 6.4 draws at a whole scale, which the
+    // compositor maps onto the output's.
+    controller_.setOutputStep(outputStepOf(s));
 }
 
 void WindowFitter::reportDesktopSize(QSize now)
@@ -150,7 +171,7 @@ void WindowFitter::reportDesktopSize(QSize now)
 
 void WindowFitter::fit()
 {
-    controller_.setFrame(toMargins(frameMargins()));
+    reportFrame();
     reportScreen();
     controller_.fit();
 }
@@ -229,7 +250,7 @@ void WindowFitter::fitLater(Refit what)
             if (what == Refit::Zoom) {
                 fit();
             } else {
-                controller_.setFrame(toMargins(frameMargins()));
+                reportFrame();
                 reportScreen();
                 controller_.place();
             }
@@ -265,7 +286,7 @@ bool WindowFitter::eventFilter(QObject* watched, QEvent* event)
     }
     case QEvent::Move:
         // The window manager has framed the window: fit it with its frame.
-        if (toMargins(frameMargins()) != controller_.frame())
+        if (frame() != controller_.frame())
             fitLater(controller_.refitsForNewFrame() ? Refit::Zoom : Refit::Place);
         break;
     default:

@@ -52,6 +52,9 @@ private:
     static QRect freeArea(QScreen* screen);
     // The window manager's frame, once it has put one round the window.
     QMargins frameMargins() const;
+    // The frame as the controller counts it, and reporting it.
+    ui::Margins frame() const;
+    void reportFrame();
     void reportScreen();
     // Whether the desktop sized the window, from its size now.
     void reportDesktopSize(QSize now);
