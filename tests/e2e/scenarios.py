@@ -560,12 +560,21 @@ def refused_file(program, work, shots):
         g.wait_shot("the game started", labels_are(set()))
         g.shoot([100, 101, 102])
         g.park_pointer()
-        g.wait_shot("three shots", lambda s: all(s.at(cell_centre(k)) != g.highlight
-                                                 for k in (100, 101, 102)) or "unshot")
+        shown = g.wait_shot("three shots", lambda s: all(s.at(cell_centre(k)) != g.highlight
+                                                         for k in (100, 101, 102)) or "unshot",
+                            settled=True)
         save_file(g, save_as_by_keys, mine, "Speichern unter...")
         kept = wait_file(mine, "the game saved as meins.txt")
         g.park_pointer()
-        before = g.screenshot()
+
+        # The window repaints where the dialog was a moment after the dialog
+        # is gone; the picture to compare with must not hold the dialog.
+        def repainted(shot):
+            diff = first_difference(shot, shown, (0, 0, shown.width, shown.height - g.client_y))
+            return diff is None or (f"as in {shown.path}: differs first at client"
+                                    f" {diff[0]},{diff[1]}")
+
+        before = g.wait_shot("the window after the save, as before it", repainted)
 
         failures = []
         for name, content, how, box in cases:
