@@ -572,6 +572,11 @@ def close_error_box(g, what, exclude=()):
     g.wait_gone(what, err.id)
 
 
+def board_as_in(shot, before):
+    diff = first_difference(shot, before, e2e.BOARD_RECT)
+    return diff is None or f"the board differs from {before.path} first at {diff}"
+
+
 def long_path(program, work, shots, linux_program):
     """A path of 300 characters typed into "Speichern unter..." and into
     "Öffnen...": saved and opened again; one of the same length whose last
@@ -608,9 +613,8 @@ def long_path(program, work, shots, linux_program):
         error_text_box(g, f"Datei {windows_path(too_long)} kann nicht erstellt werden.")
         close_error_box(g, "the error box to close", exclude=(dlg.id,))
         g.park_pointer()
-        after = g.screenshot()
-        diff = first_difference(after, before, e2e.BOARD_RECT)
-        expect(diff is None, "the game as it was", "the same board", diff, after)
+        # Where the box was, the board repaints a moment after it is gone.
+        g.wait_shot("the game as it was", lambda shot: board_as_in(shot, before))
         expect(os.path.exists(path) and open(path, "rb").read() == data,
                "the remembered file untouched", "the same bytes", "other bytes")
         g.close()
@@ -641,8 +645,7 @@ def device_names(program, work, shots, linux_program):
                    f"{typed}: no overwrite question", "no question", "a question")
             close_error_box(g, f"the error box of {typed} to close", exclude=(dlg.id,))
             g.park_pointer()
-            diff = first_difference(g.screenshot(), before, e2e.BOARD_RECT)
-            expect(diff is None, f"{typed}: the game as it was", "the same board", diff)
+            g.wait_shot(f"{typed}: the game as it was", lambda shot: board_as_in(shot, before))
         made = [n for n in os.listdir(work)
                 if n.lower() in ("con.txt", "nul", "nul.txt", "com1.txt", "com1.txt.")]
         expect(not made, "no file of those names made", "none", made)
