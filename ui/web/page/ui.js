@@ -400,15 +400,6 @@ var TovUi = (() => {
         const c = canvases.get(id);
         c.ctx.save();
         c.ctx.setTransform(c.dpr, 0, 0, c.dpr, c.sx, c.sy);
-        c.fill = null;
-    }
-    // A board's repaint sets the same colour thousands of times; the canvas
-    // parses it anew each time it is given.
-    function setFill(c, color) {
-        if (c.fill !== color) {
-            c.ctx.fillStyle = color;
-            c.fill = color;
-        }
     }
     function endPaint(id) {
         ctxOf(id).restore();
@@ -418,15 +409,13 @@ var TovUi = (() => {
         }
     }
     function fill(id, x, y, w, h, color, device) {
-        const c = canvases.get(id);
-        const ctx = c.ctx;
-        setFill(c, color);
+        const ctx = ctxOf(id);
+        ctx.fillStyle = color;
         if (device) {
-            // In device pixels, then back to the paint's own transform,
-            // which nothing else in a paint changes.
+            ctx.save();
             ctx.setTransform(1, 0, 0, 1, 0, 0);
             ctx.fillRect(x, y, w, h);
-            ctx.setTransform(c.dpr, 0, 0, c.dpr, c.sx, c.sy);
+            ctx.restore();
         } else {
             ctx.fillRect(x, y, w, h);
         }
@@ -444,10 +433,9 @@ var TovUi = (() => {
         stroke(ctx, w, color);
     }
     function rect(id, l, t, r, b, w, color, fillColor) {
-        const c = canvases.get(id);
-        const ctx = c.ctx;
+        const ctx = ctxOf(id);
         if (fillColor) {
-            setFill(c, fillColor);
+            ctx.fillStyle = fillColor;
             ctx.fillRect(l, t, r - l, b - t);
         }
         ctx.beginPath();
@@ -464,7 +452,7 @@ var TovUi = (() => {
                 ctx.lineTo(points[i], points[i + 1]);
         }
         ctx.closePath();
-        setFill(canvases.get(id), fillColor);
+        ctx.fillStyle = fillColor;
         ctx.fill();
         stroke(ctx, w, color);
     }
@@ -473,14 +461,14 @@ var TovUi = (() => {
         ctx.beginPath();
         ctx.ellipse((l + r) / 2, (t + b) / 2, Math.abs(r - l) / 2, Math.abs(b - t) / 2, 0, 0,
             2 * Math.PI);
-        setFill(canvases.get(id), fillColor);
+        ctx.fillStyle = fillColor;
         ctx.fill();
         stroke(ctx, w, color);
     }
     function drawText(id, x, y, fontSpec, color, s) {
         const ctx = ctxOf(id);
         ctx.font = fontSpec;
-        setFill(canvases.get(id), color);
+        ctx.fillStyle = color;
         ctx.textBaseline = "top";
         ctx.fillText(s, x, y);
     }
@@ -494,10 +482,7 @@ var TovUi = (() => {
         ctx.clip();
     }
     function popClip(id) {
-        const c = canvases.get(id);
-        c.ctx.restore();
-        // The fill colour is the one from before the clip again.
-        c.fill = null;
+        ctxOf(id).restore();
     }
 
     function makeGrid(id, rows, columns, l, t, px, py, w, h) {
@@ -999,20 +984,11 @@ var TovUi = (() => {
         button.focus();
     }
 
-    // The viewport's size, kept until it changes: reading it lays out every
-    // element first, which at start-up cost more than drawing the board.
-    let viewport = null;
-    function measuredViewport() {
-        if (!viewport)
-            viewport = [document.documentElement.clientWidth || window.innerWidth,
-                document.documentElement.clientHeight || window.innerHeight];
-        return viewport;
-    }
     function viewportWidth() {
-        return measuredViewport()[0];
+        return document.documentElement.clientWidth || window.innerWidth;
     }
     function viewportHeight() {
-        return measuredViewport()[1];
+        return document.documentElement.clientHeight || window.innerHeight;
     }
     function pageSize(w, h, m) {
         const client = document.getElementById("client");
@@ -1052,7 +1028,6 @@ var TovUi = (() => {
 
     let resizeQueued = false;
     function onResize() {
-        viewport = null;
         if (resizeQueued)
             return;
         resizeQueued = true;
@@ -1073,9 +1048,6 @@ var TovUi = (() => {
                 closeMenus();
         }, true);
         window.addEventListener("resize", onResize);
-        // Scroll bars that come or go change the viewport without a resize.
-        if (typeof ResizeObserver === "function")
-            new ResizeObserver(onResize).observe(document.documentElement);
         document.addEventListener("dragover", onDragOver);
         document.addEventListener("dragleave", () => document.body.classList.remove("dropping"));
         document.addEventListener("drop", onDrop);
