@@ -53,7 +53,8 @@ struct Edges {
 Edges outputEdges(const DeviceScale& d, const Rect& r)
 {
     return { onOutput(d, r.left * d.x + d.dx), onOutput(d, r.top * d.y + d.dy),
-        onOutput(d, (r.left + r.width) * d.x + d.dx), onOutput(d, (r.top + r.height) * d.y + d.dy) };
+        onOutput(d, (r.left + r.width) * d.x + d.dx),
+        onOutput(d, (r.top + r.height) * d.y + d.dy) };
 }
 
 } // namespace
@@ -70,8 +71,8 @@ Rect cellFill(const DeviceScale& device, const Zoom& zoom, const Rect& pixels)
     const Edges e = outputEdges(device, pixels);
     const int lineX = cellLine(zoom, device.x * device.output);
     const int lineY = cellLine(zoom, device.y * device.output);
-    return fromOutput(device, e.left + lineX / 2, e.top + lineY / 2,
-        e.right - (lineX - lineX / 2), e.bottom - (lineY - lineY / 2));
+    return fromOutput(device, e.left + lineX / 2, e.top + lineY / 2, e.right - (lineX - lineX / 2),
+        e.bottom - (lineY - lineY / 2));
 }
 
 void drawShape(Painter& painter, const Shape& shape, const Zoom& zoom)

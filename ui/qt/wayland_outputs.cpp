@@ -6,7 +6,6 @@
 
 #include <QGuiApplication>
 #include <QScreen>
-
 #include <algorithm>
 #include <cstring>
 #include <memory>
@@ -161,16 +160,16 @@ const WaylandOutput* waylandOutputOf(const QScreen* screen)
 int outputStepOf(const QScreen* screen)
 {
     const WaylandOutput* o = waylandOutputOf(screen);
-    return o ? ui::outputStep(toSize(o->pixels), toSize(o->logical.size()),
-                   screen->devicePixelRatio())
-             : 1;
+    return o
+        ? ui::outputStep(toSize(o->pixels), toSize(o->logical.size()), screen->devicePixelRatio())
+        : 1;
 }
 
 double outputPerDevicePixelOf(const QScreen* screen)
 {
     const WaylandOutput* o = waylandOutputOf(screen);
-    return o ? ui::outputPerDevicePixel(toSize(o->pixels), toSize(o->logical.size()),
-                   screen->devicePixelRatio())
+    return o ? ui::outputPerDevicePixel(
+               toSize(o->pixels), toSize(o->logical.size()), screen->devicePixelRatio())
              : 1;
 }
 
