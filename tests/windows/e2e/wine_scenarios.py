@@ -259,17 +259,26 @@ def texts_readable(program, work, shots, linux_program):
     """The counters' captions at 15, 14, 13 and 12 pixels per cell, read back
     by OCR: whole wherever the Linux program's read whole at the same size,
     and never fewer of them; their ink at 12 about as dark as at 15; the
-    title's strokes as thick as on Linux."""
+    title's strokes as thick as on Linux; the group boxes' captions whole at
+    every size."""
     text_check.need_tesseract()
     expected = [t for t, _ in text_check.COUNTER_CAPTIONS]
+    groups = [t for t, _ in text_check.GROUP_CAPTIONS]
     with WineServer(work) as xs, WineGame(xs, program, work, shots) as g:
         windows = text_check.shots_at(g, TEXT_SIZES)
         read = text_check.read_captions(windows)
+        read_groups = text_check.read_group_captions(windows)
         dark = {c: text_check.captions_darkness(windows[c], c) for c in (15, 12)}
         title = text_check.stroke_weight(windows[15], text_check.title(15))
         g.close()
     log(f"the captions' darkness at 15 and 12: {dark[15]:.0f}, {dark[12]:.0f};"
         f" the title's strokes {title:.2f} pixels")
+    for cell in TEXT_SIZES:
+        # Below 14 OCR misreads a letter of small whole text now and then.
+        slack = 0 if cell >= 14 else 1
+        expect(all(text_check.edits(r, t) <= slack for r, t in zip(read_groups[cell], groups)),
+               f"the group boxes' captions whole at {cell} pixels per cell"
+               + (" (OCR: a letter may be misread)" if slack else ""), groups, read_groups[cell])
     for cell in TEXT_SIZES:
         if cell >= 14:
             expect(read[cell] == expected, f"every caption whole at {cell} pixels per cell",
