@@ -169,9 +169,14 @@ public:
     void paintBackground(HDC dc, const RECT& area) override
     {
         WindowPeer::paintBackground(dc, area);
+        // The frame is kept out of the caption's place, which only the
+        // caption paints: a paint of another part leaves it whole.
+        const int saved = SaveDC(dc);
+        ExcludeClipRect(dc, caption_.left, caption_.top, caption_.right, caption_.bottom);
         framing_ = true;
         original(WM_PRINTCLIENT, WPARAM(dc), PRF_CLIENT);
         framing_ = false;
+        RestoreDC(dc, saved);
         if (RECT shown; IntersectRect(&shown, &caption_, &area))
             drawSmoothText(dc, caption_, drawn_, toWide(ui::withoutMnemonic(control_.caption())),
                 { kCaptionLeft - caption_.left + fit_.offset.x, fit_.offset.y },
