@@ -23,6 +23,12 @@ COUNTER_CAPTIONS = [
     ("Schiffe versenkt:", (16, 224, 84, 17)),
     ("noch fehlende Schiffe:", (144, 224, 111, 17)),
 ]
+# The group boxes' captions: their text and their box's place in Panel1.
+GROUP_CAPTIONS = [
+    ("Spielsteuerung", (16, 88)),
+    ("Übersicht", (16, 272)),
+    ("Spielfeld", (296, 16)),
+]
 # The title, in Panel1.
 TITLE = ("Tovrandel", (16, 48, 260, 32))
 
@@ -141,6 +147,56 @@ def shots_at(g, cells):
         shots[cell] = g.wait_shot(f"the window settled at {cell} pixels per cell",
                                   lambda s: True, settled=True)
     return shots
+
+
+def group_caption(place, cell, text):
+    """Where a group box's caption lies at a zoom: from a few pixels in from
+    the box's left edge, a line high, and wide enough for the caption and
+    some of the frame's line after it."""
+    left, top, _, _ = zoomed((*place, 1, 1), cell, (PANEL1,))
+    return (left + 7, top, (len(text) + 4) * cell * 2 // 3, to_pixels(16, cell))
+
+
+def edits(a, b):
+    """How many letters must be added, removed or changed to make a into b."""
+    row = list(range(len(b) + 1))
+    for i, ca in enumerate(a, 1):
+        prev, row[0] = row[0], i
+        for j, cb in enumerate(b, 1):
+            prev, row[j] = row[j], min(row[j] + 1, row[j - 1] + 1, prev + (ca != cb))
+    return row[len(b)]
+
+
+def _before_frame(shot, rect):
+    """The rectangle cut where the frame's line resumes after the caption:
+    along the line's row, back from the right end, to the gap before it.
+    The line read with the caption would read as letters."""
+    x, y, w, h = rect
+
+    def grey(xx, yy):
+        r, g, b = shot.at((xx, yy))
+        return (r * 299 + g * 587 + b * 114) // 1000
+
+    right = x + w - 1
+    row = min(range(y, y + h), key=lambda yy: grey(right, yy))
+    light = max(grey(xx, row) for xx in range(x, right + 1))
+    xx = right
+    while xx > x and grey(xx, row) < light - 24:
+        xx -= 1
+    return (x, y, max(1, xx - x), h)
+
+
+def read_group_captions(shots):
+    """What OCR reads of each group box's caption at each size, up to the
+    frame's line after it: {cell: [reading, ...]} in the order of
+    GROUP_CAPTIONS."""
+    out = {}
+    for cell, shot in shots.items():
+        out[cell] = [read_line(shot, _before_frame(shot, group_caption(place, cell, text))).split(" ")[0]
+                     .strip("-—_.,'‚„“\"|~")
+                     for text, place in GROUP_CAPTIONS]
+        log(f"at {cell} pixels per cell OCR reads the group boxes' {out[cell]}")
+    return out
 
 
 def read_captions(shots):

@@ -1,4 +1,5 @@
 #include "ui/bit_button.h"
+#include "ui/mnemonic.h"
 #include "ui/speed_button.h"
 #include "ui/win32/form_peer.h"
 #include "ui/win32/glyphs.h"
@@ -6,6 +7,7 @@
 #include "ui/win32/style.h"
 #include "ui/win32/text.h"
 
+#include <algorithm>
 #include <commctrl.h>
 #include <memory>
 #include <string>
@@ -41,8 +43,38 @@ public:
     // Wine's buttons draw their focus frame whatever the state of the focus
     // cues: while they are hidden, the native button is not told it has the
     // focus, and is told once they show.
+    // Wine's buttons underline their access key whatever the cues say: while
+    // they are hidden, the native button reads its caption without the '&'
+    // as it paints, which Windows draws alike.
     bool handle(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) override
     {
+        if ((msg == WM_GETTEXT || msg == WM_GETTEXTLENGTH) && insideNative()
+            && !form_.focusCuesShown()) {
+            const ui::MnemonicParts parts = ui::mnemonicParts(control_.caption());
+            if (!parts.key.empty()) {
+                const std::wstring text = toWide(escaped(parts.before + parts.key + parts.after));
+                if (msg == WM_GETTEXTLENGTH) {
+                    result = LRESULT(text.size());
+                } else {
+                    const std::size_t n
+                        = wParam > 0 ? std::min(text.size(), std::size_t(wParam) - 1) : 0;
+                    if (wParam > 0) {
+                        auto* out = reinterpret_cast<wchar_t*>(lParam);
+                        text.copy(out, n);
+                        out[n] = L'\0';
+                    }
+                    result = LRESULT(n);
+                }
+                return true;
+            }
+        }
+        if (msg == WM_UPDATEUISTATE && LOWORD(wParam) == UIS_CLEAR
+            && (HIWORD(wParam) & UISF_HIDEACCEL) && ui::mnemonicOf(control_.caption()) != 0) {
+            // Shown: the native button is painted again, underline and all.
+            result = original(msg, wParam, lParam);
+            InvalidateRect(hwnd_, nullptr, FALSE);
+            return true;
+        }
         if (msg == WM_SETFOCUS && !form_.focusCuesShown()) {
             focusWithheld_ = true;
             result = 0;
@@ -65,6 +97,17 @@ public:
     }
 
 protected:
+    // A caption's own ampersands, kept as DrawText reads them.
+    static std::string escaped(const std::string& text)
+    {
+        std::string out;
+        for (char c : text) {
+            out += c;
+            if (c == '&')
+                out += '&';
+        }
+        return out;
+    }
     virtual void syncGlyph()
     {
         if (control_.kind() != ControlKind::BitButton

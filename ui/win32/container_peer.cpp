@@ -1,8 +1,11 @@
 #include "ui/cell_grid.h"
 #include "ui/keyboard.h"
+#include "ui/mnemonic.h"
 #include "ui/win32/form_peer.h"
 #include "ui/win32/peer_kinds.h"
+#include "ui/win32/smooth_text.h"
 #include "ui/win32/style.h"
+#include "ui/win32/text.h"
 #include "ui/zoom.h"
 
 #include <algorithm>
@@ -37,9 +40,13 @@ public:
     }
 };
 
-// A group box: the native frame and caption, with the graphic children (a
-// board's cells and labels) painted over it in the same paint. A disabled
-// box takes no input, nor does anything in it, but keeps its look.
+// Where the native box puts its caption: this far in from its left edge.
+constexpr int kCaptionLeft = 7;
+
+// A group box: the native frame, its caption drawn here as the static texts
+// are, with the graphic children (a board's cells and labels) painted over it
+// in the same paint. A disabled box takes no input, nor does anything in it,
+// but keeps its look.
 class GroupBoxPeer : public WindowPeer, public ui::CellGrid::Observer {
 public:
     using WindowPeer::WindowPeer;
@@ -95,6 +102,17 @@ public:
             result = original(msg, wParam, lParam);
             InvalidateRect(hwnd_, nullptr, FALSE);
             return true;
+        case WM_GETTEXT:
+        case WM_GETTEXTLENGTH:
+            // While the native box paints, it finds no caption to draw, and
+            // leaves its frame whole for the one drawn here.
+            if (framing_) {
+                if (msg == WM_GETTEXT && wParam > 0)
+                    *reinterpret_cast<wchar_t*>(lParam) = L'\0';
+                result = 0;
+                return true;
+            }
+            break;
         case WM_GETDLGCODE:
             result = control_.cellGrid() ? DLGC_WANTARROWS | DLGC_WANTCHARS : 0;
             return true;
@@ -117,10 +135,52 @@ public:
         return WindowPeer::handle(msg, wParam, lParam, result);
     }
 
+    // The caption whole at every zoom, by the rule of the static texts: the
+    // native box draws it clipped where its ink overhangs its advance.
+    void syncFont() override
+    {
+        WindowPeer::syncFont();
+        const ui::Font zoomed = zoom().font(control_.font());
+        const ui::Rect box = zoom().toPixels(control_.bounds());
+        const std::wstring text = toWide(ui::withoutMnemonic(control_.caption()));
+        const int line = textExtent(zoomed, L"Ag").cy;
+        const ui::Size room { box.width - 2 * kCaptionLeft, line };
+        fit_ = ui::fitCaption(zoomed.height, room, [&](int height) {
+            ui::Font f = zoomed;
+            f.height = height;
+            return smoothInk(f, text, room);
+        });
+        drawn_ = zoomed;
+        drawn_.height = fit_.height;
+        const ui::TextInk ink = smoothInk(drawn_, text, room);
+        const int advance = textExtent(zoomed, text).cx;
+        const int right = kCaptionLeft + std::max(advance, fit_.offset.x + ink.right + 1) + 1;
+        caption_ = text.empty() ? RECT {}
+                                : RECT { kCaptionLeft - 1, 0, std::min(right, box.width),
+                                      std::max(line, fit_.offset.y + ink.bottom + 1) + 1 };
+        InvalidateRect(hwnd_, &caption_, FALSE);
+    }
+    void syncBounds() override
+    {
+        WindowPeer::syncBounds();
+        syncFont();
+    }
+
     void paintBackground(HDC dc, const RECT& area) override
     {
         WindowPeer::paintBackground(dc, area);
+        // The frame is kept out of the caption's place, which only the
+        // caption paints: a paint of another part leaves it whole.
+        const int saved = SaveDC(dc);
+        ExcludeClipRect(dc, caption_.left, caption_.top, caption_.right, caption_.bottom);
+        framing_ = true;
         original(WM_PRINTCLIENT, WPARAM(dc), PRF_CLIENT);
+        framing_ = false;
+        RestoreDC(dc, saved);
+        if (RECT shown; IntersectRect(&shown, &caption_, &area))
+            drawSmoothText(dc, caption_, drawn_, toWide(ui::withoutMnemonic(control_.caption())),
+                { kCaptionLeft - caption_.left + fit_.offset.x, fit_.offset.y },
+                resolveColor(control_.font().color), resolveColor(control_.color()));
     }
 
     void paintOver(HDC dc, const RECT& area) override
@@ -157,6 +217,10 @@ public:
 
 private:
     bool focused_ = false;
+    bool framing_ = false;
+    ui::Font drawn_;
+    ui::CaptionFit fit_;
+    RECT caption_ {};
 
     static void ring(HDC dc, const RECT& r, int width, COLORREF colour)
     {

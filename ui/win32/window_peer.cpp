@@ -52,6 +52,10 @@ RECT toRECT(const ui::Rect& r)
 // every message.
 std::unordered_map<HWND, WNDPROC> nativeProcs;
 
+// How deep the native procedures run: a message that comes in meanwhile is
+// one they sent themselves.
+int nativeDepth = 0;
+
 LRESULT nativeProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     const auto it = nativeProcs.find(hwnd);
@@ -60,7 +64,10 @@ LRESULT nativeProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     const WNDPROC native = it->second;
     if (msg == WM_NCDESTROY)
         nativeProcs.erase(it);
-    return CallWindowProcW(native, hwnd, msg, wParam, lParam);
+    ++nativeDepth;
+    const LRESULT result = CallWindowProcW(native, hwnd, msg, wParam, lParam);
+    --nativeDepth;
+    return result;
 }
 
 LRESULT CALLBACK subclassProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
@@ -104,6 +111,11 @@ void registerClasses()
 ui::Zoom WindowPeer::zoom() const
 {
     return form_.zoom();
+}
+
+bool WindowPeer::insideNative()
+{
+    return nativeDepth > 0;
 }
 
 LRESULT WindowPeer::original(UINT msg, WPARAM wParam, LPARAM lParam)

@@ -121,6 +121,9 @@ protected:
     void release();
     ui::Zoom zoom() const;
     LRESULT original(UINT msg, WPARAM wParam, LPARAM lParam);
+    // Whether a native control's own procedure is running, which asks for
+    // its text while it paints.
+    static bool insideNative();
     void paint();
     void paintArea(HDC screen, const RECT& area);
     bool mouse(UINT msg, WPARAM wParam, LPARAM lParam);

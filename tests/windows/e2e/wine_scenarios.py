@@ -23,6 +23,7 @@ import text_check  # noqa: E402
 import scenarios as linux  # noqa: E402
 import tovrandel_e2e as e2e  # noqa: E402
 from tovrandel_e2e import (  # noqa: E402
+    BITBTN1,
     BUTTON1,
     BUTTON2,
     CELLS,
@@ -259,17 +260,26 @@ def texts_readable(program, work, shots, linux_program):
     """The counters' captions at 15, 14, 13 and 12 pixels per cell, read back
     by OCR: whole wherever the Linux program's read whole at the same size,
     and never fewer of them; their ink at 12 about as dark as at 15; the
-    title's strokes as thick as on Linux."""
+    title's strokes as thick as on Linux; the group boxes' captions whole at
+    every size."""
     text_check.need_tesseract()
     expected = [t for t, _ in text_check.COUNTER_CAPTIONS]
+    groups = [t for t, _ in text_check.GROUP_CAPTIONS]
     with WineServer(work) as xs, WineGame(xs, program, work, shots) as g:
         windows = text_check.shots_at(g, TEXT_SIZES)
         read = text_check.read_captions(windows)
+        read_groups = text_check.read_group_captions(windows)
         dark = {c: text_check.captions_darkness(windows[c], c) for c in (15, 12)}
         title = text_check.stroke_weight(windows[15], text_check.title(15))
         g.close()
     log(f"the captions' darkness at 15 and 12: {dark[15]:.0f}, {dark[12]:.0f};"
         f" the title's strokes {title:.2f} pixels")
+    for cell in TEXT_SIZES:
+        # Below 14 OCR misreads a letter of small whole text now and then.
+        slack = 0 if cell >= 14 else 1
+        expect(all(text_check.edits(r, t) <= slack for r, t in zip(read_groups[cell], groups)),
+               f"the group boxes' captions whole at {cell} pixels per cell"
+               + (" (OCR: a letter may be misread)" if slack else ""), groups, read_groups[cell])
     for cell in TEXT_SIZES:
         if cell >= 14:
             expect(read[cell] == expected, f"every caption whole at {cell} pixels per cell",
@@ -810,11 +820,43 @@ def differing(a, b, rect, inset=2):
     return sum(1 for i in range(0, len(ra), 3) if ra[i:i + 3] != rb[i:i + 3])
 
 
+def underline_added(before, after, rect, inset=2):
+    """Whether after shows a short horizontal line of ink in rect that before
+    lacks, and nothing else changed: an access key's underline appearing.
+    True or what changed instead."""
+    x, y, w, h = rect
+    changed = [(xx, yy) for yy in range(y + inset, y + h - inset)
+               for xx in range(x + inset, x + w - inset) if before.at((xx, yy)) != after.at((xx, yy))]
+    if not changed:
+        return "no pixel changed"
+    rows = {yy for _, yy in changed}
+    darker = all(sum(after.at(p)) < sum(before.at(p)) for p in changed)
+    if len(changed) >= 3 and len(rows) <= 2 and darker:
+        return True
+    return f"{len(changed)} pixels in {len(rows)} rows changed, darker: {darker}"
+
+
 def focus_cues(program, work, shots, linux_program):
     """At start-up "Spiel starten" has the focus but shows no focus frame, as
     nothing has used the keyboard yet; the very first key, a Tab, moves the
-    focus to "Spiel zurücksetzen" and shows its frame at once."""
-    with WineServer(work) as xs, WineGame(xs, program, work, shots) as g:
+    focus to "Spiel zurücksetzen" and shows its frame at once. No access key
+    is underlined before the keyboard is used; Alt underlines "S&chließen"'s."""
+    with WineServer(work) as xs:
+        focus_frame_after_tab(program, work, shots, xs)
+        with WineGame(xs, program, work, shots) as g:
+            g.park_pointer()
+            start = g.wait_shot("the window at start-up again", labels_are({"Label4"}),
+                                settled=True)
+            g.window_keys("alt")
+            g.park_pointer()
+            g.wait_shot("Alt underlines the access key of \"S&chließen\", hidden before",
+                        lambda s: underline_added(start, s, BITBTN1))
+            g.window_keys("Escape")
+            g.close()
+
+
+def focus_frame_after_tab(program, work, shots, xs):
+    with WineGame(xs, program, work, shots) as g:
         g.park_pointer()
         start = g.wait_shot("the window at start-up", labels_are({"Label4"}), settled=True)
         g.expect_focus("the focus at start-up", "Spiel starten")
@@ -832,6 +874,8 @@ def focus_cues(program, work, shots, linux_program):
         n = differing(start, after, BUTTON1)
         expect(n == 0, "no focus frame on \"Spiel starten\" before the first key",
                "no pixel changed", f"{n} pixels", after)
+        g.wait_shot("the first Tab underlines the access key of \"S&chließen\" too",
+                    lambda s: underline_added(start, s, BITBTN1))
         g.close()
 
 
