@@ -1,10 +1,11 @@
-# The browser page's static files in one folder: the page, its script and
-# style, the service worker and the manifest from ui/web/page, the program
+# The browser page's static files in one folder: the page and the manifest
+# from app/web/page, its script, style and service worker from ui/web/page, the program
 # (.js and .wasm) beside them, the fonts from Debian's packages and the icons.
 # The worker's cache is named by a hash of all of them, so that each build
 # that changes anything replaces the files a browser keeps.
 #
-#   cmake -DSOURCE=<ui/web/page> -DTARGET=<folder> -DPROGRAM=<tovrandel.js> -P web_page.cmake
+#   cmake -DSOURCE=<ui/web/page> -DAPP_SOURCE=<app/web/page> -DTARGET=<folder>
+#         -DPROGRAM=<tovrandel.js> -P web_page.cmake
 
 get_filename_component(root ${CMAKE_CURRENT_LIST_DIR}/.. ABSOLUTE)
 get_filename_component(program_dir ${PROGRAM} DIRECTORY)
@@ -45,8 +46,12 @@ foreach(size 192 512)
 endforeach()
 file(COPY ${program_dir}/tovrandel.js ${program_dir}/tovrandel.wasm DESTINATION ${TARGET})
 list(APPEND files tovrandel.js tovrandel.wasm)
-foreach(page index.html ui.js style.css manifest.webmanifest)
+foreach(page ui.js style.css)
   configure_file(${SOURCE}/${page} ${TARGET}/${page} COPYONLY)
+  list(APPEND files ${page})
+endforeach()
+foreach(page index.html manifest.webmanifest)
+  configure_file(${APP_SOURCE}/${page} ${TARGET}/${page} COPYONLY)
   list(APPEND files ${page})
 endforeach()
 

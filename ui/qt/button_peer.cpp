@@ -97,7 +97,7 @@ QPushButton* makePushButton(ui::Button& button, QWidget* parent)
 
 // A raised button showing its glyph, drawn and pressed in like the other
 // buttons, not flat until the pointer comes; it never takes the focus away
-// from where the player is.
+// from where the user is.
 QToolButton* makeToolButton(ui::SpeedButton& button, QWidget* parent)
 {
     auto* w = new QToolButton(parent);

@@ -35,7 +35,7 @@ void ContainerPeer::childChanged(ui::Control& child, ui::Property property)
     }
     // While a press is handled, the changed region is split in two,
     // whatever the order in which the handler changes things. What lies
-    // under the press is what the player waits for: it goes to the screen at
+    // under the press is what the user waits for: it goes to the screen at
     // once, alone, and not only after the handler has updated everything
     // else as well. The rest of the region gathers and follows with the next
     // paint: repainting pixels that were just put to the screen (those of

@@ -73,7 +73,7 @@ void GraphicChildIndex::paint(
         revision_ = container.childrenRevision();
         zoom_ = zoom;
     }
-    // Plain comparisons, inline: this runs over every entry of the board.
+    // Plain comparisons, inline: this runs over every entry of the grid.
     const QRect bounds = region.boundingRect();
     const int left = bounds.left(), right = bounds.right();
     const int top = bounds.top(), bottom = bounds.bottom();

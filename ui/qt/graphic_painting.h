@@ -56,7 +56,7 @@ private:
     void restoreLogicalPixels();
     class PenUnits;
 
-    // Resolving a symbolic colour reads the palette; a board repaint asks
+    // Resolving a symbolic colour reads the palette; a grid's repaint asks
     // for the same few colours thousands of times.
     struct CachedColor {
         bool used = false;

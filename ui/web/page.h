@@ -85,8 +85,8 @@ private:
     std::unordered_map<int, std::unique_ptr<Grid>> grids_; // by container id
     std::set<int> dirtyCanvases_;
     std::set<int> dirtyGrids_;
-    // Memos whose lines changed, shown once a command is done: a saved
-    // game fills one line by line.
+    // Memos whose lines changed, shown once a command is done: a command
+    // may fill one line by line.
     std::set<ui::Control*> dirtyLines_;
 };
 

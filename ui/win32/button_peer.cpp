@@ -128,7 +128,7 @@ protected:
 };
 
 // A tool button: its glyph, a tooltip, and no focus of its own, so that it
-// never takes the focus away from where the player is.
+// never takes the focus away from where the user is.
 class SpeedButtonPeer : public ButtonPeer {
 public:
     using ButtonPeer::ButtonPeer;

@@ -44,7 +44,7 @@ public:
 constexpr int kCaptionLeft = 7;
 
 // A group box: the native frame, its caption drawn here as the static texts
-// are, with the graphic children (a board's cells and labels) painted over it
+// are, with the graphic children (a grid's cells and labels) painted over it
 // in the same paint. A disabled box takes no input, nor does anything in it,
 // but keeps its look.
 class GroupBoxPeer : public WindowPeer, public ui::CellGrid::Observer {
@@ -85,7 +85,7 @@ public:
             // Kept, as asking Wine for the focus at each paint costs a round
             // trip to its server.
             focused_ = msg == WM_SETFOCUS;
-            // The native box would draw itself over the board.
+            // The native box would draw itself over the grid.
             if (ui::CellGrid* grid = control_.cellGrid())
                 queueRepaint(pixelRect(grid->cell(grid->cursor())));
             if (msg == WM_SETFOCUS && form_.accessibility() && control_.cellGrid())

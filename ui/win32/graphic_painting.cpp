@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <vector>
 
-// How a window peer paints its graphic children (the board's cells and
+// How a window peer paints its graphic children (a grid's cells and
 // labels), and when.
 
 namespace ui::win32 {
@@ -28,7 +28,7 @@ void WindowPeer::queueRepaint(const RECT& r)
 
 namespace {
 
-// A few places each on its own; a whole board's worth as one area.
+// A few places each on its own; a whole grid's worth as one area.
 std::vector<RECT> coalesced(std::vector<RECT>& places)
 {
     constexpr std::size_t kFew = 16;
@@ -57,7 +57,7 @@ void WindowPeer::paintNow()
 {
     if (pendingRepaints_.empty())
         return;
-    // A shot's cells, drawn at once rather than through WM_PAINT, whose
+    // A press's cells, drawn at once rather than through WM_PAINT, whose
     // invalidation, update region and BeginPaint take Wine longer than the
     // drawing itself. Each place is painted whole, so nothing else needs
     // to be invalid for it.
@@ -68,7 +68,7 @@ void WindowPeer::paintNow()
     // On the screen before the native controls that the same input changed
     // paint themselves: Wine shows a window's drawing only once its thread
     // finds no message it looks for, and the counters' texts would keep a
-    // shot's cell from the screen.
+    // pressed cell from the screen.
     MSG none;
     PeekMessageW(&none, hwnd_, kNoMessage, kNoMessage, PM_NOREMOVE);
 }
@@ -76,7 +76,7 @@ void WindowPeer::paintNow()
 void WindowPeer::paint()
 {
     // The parts of the update region one by one, while there are few, so
-    // that a shot far from the last one paints its two cells and nothing
+    // that a press far from the last one paints its two cells and nothing
     // between them.
     constexpr DWORD kFewParts = 16;
     std::vector<RECT> parts;
@@ -102,7 +102,7 @@ void WindowPeer::paint()
 
 namespace {
 
-// The drawing surface of small areas, kept for the next paint: a shot
+// The drawing surface of small areas, kept for the next paint: a press
 // repaints a cell or two, and making a bitmap for each costs more than
 // painting them.
 class SmallCanvas {
