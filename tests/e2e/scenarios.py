@@ -568,13 +568,15 @@ def refused_file(program, work, shots):
         g.park_pointer()
 
         # The window repaints where the dialog was a moment after the dialog
-        # is gone; the picture to compare with must not hold the dialog.
+        # is gone; the picture to compare with must not hold the dialog. The
+        # board is as before the save; elsewhere the keys may have shown the
+        # focus cues.
         def repainted(shot):
-            diff = first_difference(shot, shown, (0, 0, shown.width, shown.height - g.client_y))
-            return diff is None or (f"as in {shown.path}: differs first at client"
+            diff = first_difference(shot, shown, BOARD_RECT)
+            return diff is None or (f"the board as in {shown.path}: differs first at client"
                                     f" {diff[0]},{diff[1]}")
 
-        before = g.wait_shot("the window after the save, as before it", repainted)
+        before = g.wait_shot("the board after the save, as before it", repainted)
 
         failures = []
         for name, content, how, box in cases:
