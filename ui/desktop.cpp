@@ -6,9 +6,13 @@
 #include "ui/application.h"
 #include "ui/desktop_texts.h"
 #include "ui/file_dialog.h"
+#include "ui/keyboard.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 namespace ui {
 namespace {
@@ -71,24 +75,41 @@ void Desktop::showWarning(const std::string& text)
     showBox(warningBox(Application::instance().texts(), text));
 }
 
+namespace {
+
+// A box of these buttons, whose default and cancel buttons are those the
+// box keys' rule gives (ui/keyboard.h), so the two never tell apart.
+BoxDescription boxOf(std::string title, const std::string& text, BoxIcon icon,
+    std::initializer_list<std::pair<BoxAnswer, const std::string&>> buttons)
+{
+    BoxDescription box;
+    box.title = std::move(title);
+    box.text = text;
+    box.icon = icon;
+    std::vector<BoxAnswer> answers;
+    for (const auto& [answer, caption] : buttons) {
+        answers.push_back(answer);
+        box.buttons.push_back({ caption });
+    }
+    const auto indexOf = [&](BoxAnswer answer) {
+        return std::size_t(std::find(answers.begin(), answers.end(), answer) - answers.begin());
+    };
+    box.defaultButton = indexOf(boxDefault(answers));
+    box.cancelButton = indexOf(boxCancel(answers));
+    return box;
+}
+
+} // namespace
+
 BoxDescription questionBox(const DesktopTexts& texts, const std::string& text)
 {
-    return { .title = texts.questionTitle,
-        .text = text,
-        .icon = BoxIcon::Question,
-        .buttons = { { texts.yes }, { texts.no } },
-        .defaultButton = kYesButton,
-        .cancelButton = kNoButton };
+    return boxOf(texts.questionTitle, text, BoxIcon::Question,
+        { { BoxAnswer::Yes, texts.yes }, { BoxAnswer::No, texts.no } });
 }
 
 BoxDescription errorBox(const DesktopTexts& texts, const std::string& text)
 {
-    return { .title = texts.errorTitle,
-        .text = text,
-        .icon = BoxIcon::Error,
-        .buttons = { { texts.ok } },
-        .defaultButton = 0,
-        .cancelButton = 0 };
+    return boxOf(texts.errorTitle, text, BoxIcon::Error, { { BoxAnswer::Ok, texts.ok } });
 }
 
 BoxDescription warningBox(const DesktopTexts& texts, const std::string& text)
