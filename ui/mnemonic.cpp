@@ -39,7 +39,11 @@ std::string withoutMnemonic(std::string_view caption)
     return out;
 }
 
-MnemonicParts mnemonicParts(std::string_view caption)
+namespace {
+
+// Where the access key's character starts, after its single '&', and its
+// length in bytes; npos for a caption without one.
+std::size_t accessKeyAt(std::string_view caption, std::size_t& length)
 {
     for (std::size_t i = 0; i + 1 < caption.size(); ++i) {
         if (caption[i] != '&')
@@ -48,27 +52,29 @@ MnemonicParts mnemonicParts(std::string_view caption)
             ++i;
             continue;
         }
-        std::size_t length;
         decode(caption, i + 1, length);
-        return { withoutMnemonic(caption.substr(0, i)), std::string(caption.substr(i + 1, length)),
-            withoutMnemonic(caption.substr(i + 1 + length)) };
+        return i + 1;
     }
-    return { withoutMnemonic(caption), {}, {} };
+    return std::string_view::npos;
+}
+
+} // namespace
+
+MnemonicParts mnemonicParts(std::string_view caption)
+{
+    std::size_t length = 0;
+    const std::size_t at = accessKeyAt(caption, length);
+    if (at == std::string_view::npos)
+        return { withoutMnemonic(caption), {}, {} };
+    return { withoutMnemonic(caption.substr(0, at - 1)), std::string(caption.substr(at, length)),
+        withoutMnemonic(caption.substr(at + length)) };
 }
 
 char32_t mnemonicOf(std::string_view caption)
 {
-    for (std::size_t i = 0; i + 1 < caption.size(); ++i) {
-        if (caption[i] != '&')
-            continue;
-        if (caption[i + 1] == '&') {
-            ++i;
-            continue;
-        }
-        std::size_t length;
-        return upperKey(decode(caption, i + 1, length));
-    }
-    return 0;
+    std::size_t length = 0;
+    const std::size_t at = accessKeyAt(caption, length);
+    return at == std::string_view::npos ? 0 : upperKey(decode(caption, at, length));
 }
 
 char32_t upperKey(char32_t key)
