@@ -113,4 +113,15 @@ MenuKeyAction menuKeyAction(const Control& title, int highlighted, const KeyPres
     return {};
 }
 
+Control* menuTitleForKey(const Control& menuBar, char32_t character)
+{
+    const char32_t wanted = upperKey(character);
+    if (!wanted)
+        return nullptr;
+    for (Control* title : menuBar.children())
+        if (mnemonicOf(title->caption()) == wanted && title->reachable())
+            return title;
+    return nullptr;
+}
+
 } // namespace ui

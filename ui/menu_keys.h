@@ -60,4 +60,9 @@ struct MenuKeyAction {
 // the next of them; the access key of a greyed item does nothing.
 MenuKeyAction menuKeyAction(const Control& title, int highlighted, const KeyPress& key);
 
+// The title of the menu bar that Alt and `character` open, as a desktop's
+// menu bar does: the first reachable one whose access key it is; null for
+// none.
+Control* menuTitleForKey(const Control& menuBar, char32_t character);
+
 } // namespace ui

@@ -207,4 +207,16 @@ TEST_F(MenuKeysTest, AMenuOpensOnItsFirstItemGreyedOrNot)
     EXPECT_EQ(ui::menuKeyAction(*open, -1, press(ui::Key::Down)), (ui::MenuKeyAction {}));
 }
 
+// Alt and a letter open the title whose access key it is, in either case;
+// a hidden title, or a letter no title has, opens nothing.
+TEST_F(MenuKeysTest, AltAndATitlesKeyOpenItsMenu)
+{
+    const ui::Control& bar = *play->parent();
+    EXPECT_EQ(ui::menuTitleForKey(bar, U's'), play);
+    EXPECT_EQ(ui::menuTitleForKey(bar, U'D'), file);
+    EXPECT_EQ(ui::menuTitleForKey(bar, U'x'), nullptr);
+    file->setVisible(false);
+    EXPECT_EQ(ui::menuTitleForKey(bar, U'd'), nullptr);
+}
+
 } // namespace

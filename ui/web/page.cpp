@@ -642,14 +642,10 @@ void Page::menuKey(const bridge::Event& e)
 
 void Page::openMenuByKey(char32_t character)
 {
-    const char32_t wanted = ui::upperKey(character);
-    if (!wanted || !form_.menu())
+    if (!form_.menu())
         return;
-    for (ui::Control* title : form_.menu()->children())
-        if (ui::mnemonicOf(title->caption()) == wanted && title->reachable()) {
-            bridge::openMenu(idOf(title));
-            return;
-        }
+    if (ui::Control* title = ui::menuTitleForKey(*form_.menu(), character))
+        bridge::openMenu(idOf(title));
 }
 
 void Page::key(const bridge::Event& e)
