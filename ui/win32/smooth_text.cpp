@@ -34,29 +34,15 @@ std::vector<int> coverage(
     ui::Font large = font;
     large.height = font.height * kScale;
     const int w = width * kScale, h = height * kScale;
-    HDC screen = GetDC(nullptr);
-    HDC dc = CreateCompatibleDC(screen);
-    ReleaseDC(nullptr, screen);
-    std::uint32_t* bits = nullptr;
-    HBITMAP bitmap = makeBitmap(dc, w, h, &bits);
-    HGDIOBJ oldBitmap = SelectObject(dc, bitmap);
-    HGDIOBJ oldFont = SelectObject(dc, fontFor(large));
-    RECT all { 0, 0, w, h };
-    FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-    SetTextColor(dc, RGB(0, 0, 0));
-    SetBkMode(dc, TRANSPARENT);
-    TextOutW(dc, x * kScale, y * kScale, text.c_str(), int(text.size()));
-    GdiFlush();
-    for (int row = 0; row < h; ++row)
-        for (int col = 0; col < w; ++col)
-            cover[std::size_t((row / kScale) * width + col / kScale)]
-                += 255 - int(bits[row * w + col] & 0xFF);
+    drawnBlackOnWhite(
+        fontFor(large), w, h, x * kScale, y * kScale, text, [&](const std::uint32_t* bits) {
+            for (int row = 0; row < h; ++row)
+                for (int col = 0; col < w; ++col)
+                    cover[std::size_t((row / kScale) * width + col / kScale)]
+                        += 255 - int(bits[row * w + col] & 0xFF);
+        });
     for (int& c : cover)
         c /= kScale * kScale;
-    SelectObject(dc, oldFont);
-    SelectObject(dc, oldBitmap);
-    DeleteObject(bitmap);
-    DeleteDC(dc);
     return cover;
 }
 

@@ -203,29 +203,14 @@ HFONT makeFont(const std::wstring& family, int height, bool bold, bool italic, B
 long long darkness(HFONT font)
 {
     constexpr int kWidth = 256, kHeight = 64;
-    HDC screen = GetDC(nullptr);
-    HDC dc = CreateCompatibleDC(screen);
-    ReleaseDC(nullptr, screen);
-    std::uint32_t* bits = nullptr;
-    HBITMAP bitmap = makeBitmap(dc, kWidth, kHeight, &bits);
-    HGDIOBJ oldBitmap = SelectObject(dc, bitmap);
-    HGDIOBJ oldFont = SelectObject(dc, font);
-    RECT all { 0, 0, kWidth, kHeight };
-    FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-    SetTextColor(dc, RGB(0, 0, 0));
-    SetBkMode(dc, TRANSPARENT);
     static const wchar_t kSample[] = L"Versuche insgesamt: 2025";
-    TextOutW(dc, 2, 2, kSample, int(std::size(kSample) - 1));
-    GdiFlush();
     long long sum = 0;
-    for (int i = 0; i < kWidth * kHeight; ++i) {
-        const std::uint32_t p = bits[i];
-        sum += 3 * 255 - int(p & 0xFF) - int((p >> 8) & 0xFF) - int((p >> 16) & 0xFF);
-    }
-    SelectObject(dc, oldFont);
-    SelectObject(dc, oldBitmap);
-    DeleteObject(bitmap);
-    DeleteDC(dc);
+    drawnBlackOnWhite(font, kWidth, kHeight, 2, 2, kSample, [&](const std::uint32_t* bits) {
+        for (int i = 0; i < kWidth * kHeight; ++i) {
+            const std::uint32_t p = bits[i];
+            sum += 3 * 255 - int(p & 0xFF) - int((p >> 8) & 0xFF) - int((p >> 16) & 0xFF);
+        }
+    });
     return sum;
 }
 
@@ -269,43 +254,50 @@ ui::TextInk textInk(const ui::Font& font, std::wstring_view text)
     ui::TextInk ink;
     if (text.empty())
         return ink;
-    HDC screen = GetDC(nullptr);
-    HDC dc = CreateCompatibleDC(screen);
-    ReleaseDC(nullptr, screen);
-    HGDIOBJ oldFont = SelectObject(dc, fontFor(font));
-    SIZE extent {};
-    GetTextExtentPoint32W(dc, text.data(), int(text.size()), &extent);
+    const SIZE extent = textExtent(font, text);
     // Drawn black on white with room for overhangs on every side, and the
     // inked pixels counted: the glyphs as they are drawn, not their advances.
     const int pad = std::max<int>(4, extent.cy / 4);
     const int width = extent.cx + 2 * pad;
     const int height = extent.cy + 2 * pad;
+    ink = { width, height, -1, -1 };
+    drawnBlackOnWhite(fontFor(font), width, height, pad, pad, text, [&](const std::uint32_t* bits) {
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                if ((bits[y * width + x] & 0xFFFFFF) != 0xFFFFFF) {
+                    ink.left = std::min(ink.left, x - pad);
+                    ink.right = std::max(ink.right, x - pad);
+                    ink.top = std::min(ink.top, y - pad);
+                    ink.bottom = std::max(ink.bottom, y - pad);
+                }
+    });
+    if (ink.right < 0 && ink.left > 0)
+        ink = {};
+    measured.emplace(key, ink);
+    return ink;
+}
+
+void drawnBlackOnWhite(HFONT font, int width, int height, int x, int y, std::wstring_view text,
+    const std::function<void(const std::uint32_t* pixels)>& read)
+{
+    HDC screen = GetDC(nullptr);
+    HDC dc = CreateCompatibleDC(screen);
+    ReleaseDC(nullptr, screen);
     std::uint32_t* bits = nullptr;
     HBITMAP bitmap = makeBitmap(dc, width, height, &bits);
     HGDIOBJ oldBitmap = SelectObject(dc, bitmap);
+    HGDIOBJ oldFont = SelectObject(dc, font);
     RECT all { 0, 0, width, height };
     FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
     SetTextColor(dc, RGB(0, 0, 0));
     SetBkMode(dc, TRANSPARENT);
-    TextOutW(dc, pad, pad, text.data(), int(text.size()));
+    TextOutW(dc, x, y, text.data(), int(text.size()));
     GdiFlush();
-    ink = { width, height, -1, -1 };
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            if ((bits[y * width + x] & 0xFFFFFF) != 0xFFFFFF) {
-                ink.left = std::min(ink.left, x - pad);
-                ink.right = std::max(ink.right, x - pad);
-                ink.top = std::min(ink.top, y - pad);
-                ink.bottom = std::max(ink.bottom, y - pad);
-            }
-    if (ink.right < 0 && ink.left > 0)
-        ink = {};
-    SelectObject(dc, oldBitmap);
+    read(bits);
     SelectObject(dc, oldFont);
+    SelectObject(dc, oldBitmap);
     DeleteObject(bitmap);
     DeleteDC(dc);
-    measured.emplace(key, ink);
-    return ink;
 }
 
 SIZE textExtent(const ui::Font& font, std::wstring_view text)

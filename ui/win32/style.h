@@ -5,6 +5,7 @@
 #include "ui/font.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <windows.h>
@@ -50,5 +51,10 @@ SIZE textExtent(const ui::Font& font, std::wstring_view text);
 UINT resolutionOf(HWND hwnd);
 // A 32-bit top-down bitmap to draw into; `bits`, if given, receives its pixels.
 HBITMAP makeBitmap(HDC dc, int width, int height, std::uint32_t** bits = nullptr);
+// Draws `text` in black on white at (x, y) into a width x height bitmap of
+// its own and hands `read` its pixels (0x00RRGGBB, row by row): for
+// measuring what a font inks.
+void drawnBlackOnWhite(HFONT font, int width, int height, int x, int y, std::wstring_view text,
+    const std::function<void(const std::uint32_t* pixels)>& read);
 
 } // namespace ui::win32
